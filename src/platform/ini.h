@@ -1,0 +1,15 @@
+#pragma once
+
+// Ini files in the standard format: [section] lines and key=value lines. Section and key names are
+// compared ignoring ASCII case, as Windows does.
+
+#include "platform/text.h"
+
+namespace platform {
+
+// The value, or the empty text when the file, the section or the key is missing.
+Text ReadIniText(const Text& file, const Text& section, const Text& key);
+// Sets the value, creating the file, section or key as needed and keeping every other line.
+bool WriteIniText(const Text& file, const Text& section, const Text& key, const Text& value);
+
+} // namespace platform
