@@ -1,0 +1,94 @@
+#include "platform/ini.h"
+
+#include "platform/files.h"
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct IniLine {
+    Text text;
+    Text section; // the section the line belongs to
+    Text key;     // empty for section headers, comments and blank lines
+};
+
+Text TrimLine(const Text& line) {
+    Text trimmed = TrimSpaces(line);
+    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\t'))
+        trimmed = TrimSpaces(trimmed.substr(0, trimmed.size() - 1));
+    return trimmed;
+}
+
+std::vector<IniLine> ParseIni(const Bytes& content) {
+    std::vector<IniLine> lines;
+    Text section;
+    for (const Text& raw : SplitText(content, "\n")) {
+        Text line = TrimLine(raw);
+        IniLine parsed{line, section, Text()};
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = TrimSpaces(line.substr(1, line.size() - 2));
+            parsed.section = section;
+        } else if (int equals = FindText(line, "="); equals > 1 && line.front() != ';') {
+            parsed.key = TrimSpaces(LeftText(line, equals - 1));
+        }
+        lines.push_back(parsed);
+    }
+    return lines;
+}
+
+bool SameName(const Text& a, const Text& b) { return ToLower(a) == ToLower(b); }
+
+bool IsSectionHeader(const IniLine& line) { return line.key.empty() && !line.text.empty() && line.text.front() == '['; }
+
+bool WriteLines(const Text& file, const std::vector<IniLine>& lines) {
+    Text content;
+    for (const IniLine& line : lines)
+        content += line.text + "\r\n";
+    return WriteWholeFile(file, content);
+}
+
+Text ValueOf(const IniLine& line) {
+    int equals = FindText(line.text, "=");
+    return TrimSpaces(MidText(line.text, equals + 1, TextLength(line.text) - equals));
+}
+
+} // namespace
+
+Text ReadIniText(const Text& file, const Text& section, const Text& key) {
+    for (const IniLine& line : ParseIni(ReadWholeFile(file))) {
+        if (!line.key.empty() && SameName(line.section, section) && SameName(line.key, key))
+            return ValueOf(line);
+    }
+    return Text();
+}
+
+bool WriteIniText(const Text& file, const Text& section, const Text& key, const Text& value) {
+    std::vector<IniLine> lines = ParseIni(ReadWholeFile(file));
+    IniLine entry{key + "=" + value, section, key};
+    bool sectionFound = false;
+    std::size_t insertAt = lines.size(); // after the section's last line with content
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!SameName(lines[i].section, section))
+            continue;
+        if (IsSectionHeader(lines[i])) {
+            if (!sectionFound)
+                insertAt = i + 1;
+            sectionFound = true;
+        } else if (sectionFound && !lines[i].key.empty() && SameName(lines[i].key, key)) {
+            lines[i] = entry;
+            return WriteLines(file, lines);
+        } else if (sectionFound && !lines[i].text.empty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (sectionFound) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    } else {
+        lines.push_back(IniLine{"[" + section + "]", section, Text()});
+        lines.push_back(entry);
+    }
+    return WriteLines(file, lines);
+}
+
+} // namespace platform
