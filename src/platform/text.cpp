@@ -11,13 +11,20 @@ bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
 
 unsigned char FoldAscii(unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; }
 
+// `what` at byte `at` of `text`, where a character of `text` begins. Walking `what` by characters
+// keeps the two aligned, so a trail byte is never folded as if it were a letter.
 bool MatchesAt(const Text& text, std::size_t at, const Text& what, bool ignoreCase) {
     if (at + what.size() > text.size())
         return false;
     for (std::size_t i = 0; i < what.size(); ++i) {
         unsigned char a = text[at + i], b = what[i];
-        if (ignoreCase ? FoldAscii(a) != FoldAscii(b) : a != b)
+        if (IsLeadByte(b) && i + 1 < what.size()) {
+            if (a != b || text[at + i + 1] != what[i + 1])
+                return false;
+            ++i;
+        } else if (ignoreCase ? FoldAscii(a) != FoldAscii(b) : a != b) {
             return false;
+        }
     }
     return true;
 }
