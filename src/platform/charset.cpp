@@ -10,16 +10,27 @@ namespace {
 
 const char* IconvName(int codePage) { return codePage == CodePageUtf8 ? "UTF-8" : "GBK"; }
 
-// How many bytes of input make the character that could not be converted.
-using CharacterSize = std::size_t (*)(const char* at);
-std::size_t OneByte(const char*) { return 1; }
-std::size_t Utf8Sequence(const char* at) {
-    auto lead = static_cast<unsigned char>(*at);
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+// How many bytes of input make the character that could not be converted (`left` is at least 1).
+using CharacterSize = std::size_t (*)(const char* at, std::size_t left);
+std::size_t OneByte(const char*, std::size_t) { return 1; }
+// A well-formed sequence is skipped whole; a malformed one byte by byte.
+std::size_t Utf8Sequence(const char* at, std::size_t left) {
+    auto lead = static_cast<unsigned char>(at[0]);
+    std::size_t size = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+    if (size > left)
+        return 1;
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return size;
 }
-std::size_t Utf16Unit(const char* at) {
+std::size_t Utf16Unit(const char* at, std::size_t left) {
+    if (left < 2)
+        return left;
     auto high = static_cast<unsigned char>(at[1]);
-    return high >= 0xD8 && high <= 0xDB ? 4 : 2; // a surrogate pair is one character
+    return high >= 0xD8 && high <= 0xDB && left >= 4 ? 4 : 2; // a surrogate pair is one character
 }
 
 // Converts with iconv; a character that cannot be converted becomes `replacement` and the
@@ -41,7 +52,7 @@ std::string Convert(const char* from, const char* to, const char* input, std::si
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // EILSEQ or an incomplete sequence at the end: replace and step over it.
             output.append(replacement);
-            std::size_t step = std::min(inLeft < 2 ? 1 : skip(in), inLeft);
+            std::size_t step = std::min(skip(in, inLeft), inLeft);
             in += step;
             inLeft -= step;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -53,7 +53,10 @@ int UrlPort(const Text& url) {
 
 Text UrlPath(const Text& url) {
     Text host = UrlHost(url);
-    int a = FindText(url, host, 1, true);
+    // The host is looked for after a leading scheme: a host such as "h" also stands in "http".
+    Text lower = ToLower(url);
+    int afterScheme = LeftText(lower, 8) == "https://" ? 9 : LeftText(lower, 7) == "http://" ? 8 : 1;
+    int a = FindText(url, host, afterScheme, true);
     int b = FindText(url, "/", a);
     if (b == -1)
         return "/";
