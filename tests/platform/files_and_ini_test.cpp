@@ -1,0 +1,90 @@
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/program_directory.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace platform;
+
+namespace {
+
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("wardrobe-files-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // The folder as the program writes paths: a GBK text with backslashes.
+    Text Dir() const { return ReplaceText(PathText(m_dir), "/", "\\"); }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(FilesTest, WindowsPathsMapToTheMachine) {
+    EXPECT_EQ(NativePath("a\\b\\\\c.txt"), std::filesystem::path("a/b/c.txt"));
+    EXPECT_EQ(NativePath("/x/y"), std::filesystem::path("/x/y"));
+    // "\x81\x5C" is one GBK character whose trail byte is a backslash: it is no separator.
+    EXPECT_EQ(NativePath("a\\\x81\x5C.zip").filename().string().size(), 3u + 4u);
+    EXPECT_EQ(NativePath("还原.zip"), std::filesystem::path(u8"还原.zip"));
+}
+
+TEST_F(FilesTest, DriveLettersUseTheWinePrefix) {
+    std::filesystem::create_directories(m_dir / "dosdevices" / "c:" / "Games");
+    ::setenv("WINEPREFIX", m_dir.c_str(), 1);
+    EXPECT_EQ(NativePath("C:\\Games\\LOL"), m_dir / "dosdevices" / "c:" / "Games" / "LOL");
+    ::unsetenv("WINEPREFIX");
+}
+
+TEST_F(FilesTest, WholeFilesRoundTripAndRemove) {
+    const Text path = Dir() + "\\中文\\..\\pack.txt";
+    std::filesystem::create_directories(m_dir / u8"中文");
+    const Bytes content("a\0b\r\n", 5);
+    EXPECT_TRUE(WriteWholeFile(path, content));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(ReadWholeFile(path), content);
+    EXPECT_TRUE(WriteWholeFile(path, "short")); // truncated, not overlaid
+    EXPECT_EQ(ReadWholeFile(path), "short");
+    EXPECT_TRUE(RemoveFile(path));
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(RemoveFile(path));
+    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(Dir())); // a folder is no file
+    EXPECT_FALSE(WriteWholeFile(Dir() + "\\missing\\x.txt", "x"));
+}
+
+TEST_F(FilesTest, IniValuesAreReadAndWrittenInPlace) {
+    const Text ini = Dir() + "\\x.ini";
+    EXPECT_EQ(ReadIniText(ini, "gg", "g"), ""); // no file
+    EXPECT_TRUE(WriteIniText(ini, "gg", "g", "3"));
+    EXPECT_EQ(ReadIniText(ini, "gg", "g"), "3");
+    EXPECT_EQ(ReadIniText(ini, "GG", "G"), "3"); // names ignore case
+    EXPECT_EQ(ReadIniText(ini, "gg", "h"), "");
+    EXPECT_EQ(ReadIniText(ini, "hh", "g"), "");
+
+    std::ofstream(NativePath(ini), std::ios::trunc) << "; kept\r\n[other]\r\ng=9\r\n\r\n[gg]\r\ng = 4\r\nk=v\r\n";
+    EXPECT_EQ(ReadIniText(ini, "gg", "g"), "4");
+    EXPECT_TRUE(WriteIniText(ini, "gg", "g", "5"));
+    EXPECT_TRUE(WriteIniText(ini, "other", "new", "n"));
+    EXPECT_EQ(ReadWholeFile(ini), "; kept\r\n[other]\r\ng=9\r\nnew=n\r\n\r\n[gg]\r\ng=5\r\nk=v\r\n");
+}
+
+TEST_F(FilesTest, SettingsComeFromTheProgramDirectoryWithDefaults) {
+    SetProgramDirectory(m_dir);
+    EXPECT_EQ(Setting("DatabasePassword"), "000000");
+    EXPECT_EQ(Setting("Unknown"), "");
+    std::ofstream(m_dir / "settings.ini") << "[settings]\nCloudDiskHost=disk.localhost:8080\n";
+    EXPECT_EQ(Setting("CloudDiskHost"), "disk.localhost:8080");
+    EXPECT_EQ(ProgramDirectory(), PathText(m_dir));
+}
+
+} // namespace
