@@ -1,0 +1,101 @@
+#include "platform/dialogs.h"
+
+#include "platform/files.h"
+#include "platform/kit_look.h"
+#include "platform/threads.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex g_mutex;
+MessageBoxAnswerer g_answerer;
+std::function<Text(const Text&)> g_chooser;
+
+constexpr int ButtonsMask = 0x0F;
+constexpr int YesNoButtons = 4;
+constexpr int IconMask = 0xF0;
+
+QMessageBox::Icon IconOf(int style) {
+    switch (style & IconMask) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int ShowRealMessageBox(const Text& text, int style, const Text& title) {
+    QMessageBox box(IconOf(style), kit::ToQt(title), kit::ToQt(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    if ((style & ButtonsMask) == YesNoButtons) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QString::fromUtf16(u"是"));
+        box.button(QMessageBox::No)->setText(QString::fromUtf16(u"否"));
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QString::fromUtf16(u"确定"));
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageBoxYes;
+    case QMessageBox::No: return 7;
+    default: return 1;
+    }
+}
+
+Text ChooseRealFolder(const Text& title) {
+    QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), kit::ToQt(title), QString(),
+                                                       QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return {};
+    return PathText(std::filesystem::path(chosen.toStdString()));
+}
+
+} // namespace
+
+int ShowMessageBox(const Text& text, int style, const Text& title) {
+    // A box that cannot be shown because the program is ending answers 0, which is no button.
+    int answer = 0;
+    RunOnUiThread([&] {
+        MessageBoxAnswerer answerer;
+        {
+            std::lock_guard lock(g_mutex);
+            answerer = g_answerer;
+        }
+        answer = answerer ? answerer(text, style, title) : ShowRealMessageBox(text, style, title);
+    });
+    return answer;
+}
+
+Text BrowseForFolder(const Text& title) {
+    Text folder;
+    RunOnUiThread([&] {
+        std::function<Text(const Text&)> chooser;
+        {
+            std::lock_guard lock(g_mutex);
+            chooser = g_chooser;
+        }
+        folder = chooser ? chooser(title) : ChooseRealFolder(title);
+    });
+    return folder;
+}
+
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+    std::lock_guard lock(g_mutex);
+    g_answerer = std::move(answerer);
+}
+
+void SetFolderChooserAnswerer(std::function<Text(const Text& title)> chooser) {
+    std::lock_guard lock(g_mutex);
+    g_chooser = std::move(chooser);
+}
+
+} // namespace platform

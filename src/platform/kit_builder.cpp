@@ -1,0 +1,63 @@
+#include "platform/kit_builder.h"
+
+#include "platform/kit_button.h"
+#include "platform/kit_edit.h"
+#include "platform/kit_frame.h"
+#include "platform/kit_html.h"
+#include "platform/kit_iconbox.h"
+#include "platform/kit_label.h"
+#include "platform/kit_picture.h"
+#include "platform/kit_progress.h"
+#include "platform/kit_tabs.h"
+#include "platform/kit_timer.h"
+#include "platform/kit_window.h"
+
+#include <functional>
+#include <map>
+
+namespace platform::kit {
+namespace {
+
+using Maker = std::function<KitControl*(KitWindow*, const ControlTemplate&, QWidget*)>;
+
+template <typename Control> Maker Make() {
+    return [](KitWindow* window, const ControlTemplate& spec, QWidget* parent) {
+        return new Control(window, spec, parent);
+    };
+}
+
+const std::map<QString, Maker>& Makers() {
+    static const std::map<QString, Maker> makers = {
+        {"WindowEx", Make<KitInvisible>()},       {"ZipControl", Make<KitInvisible>()},
+        {"LabelEx", Make<KitLabel>()},            {"ButtonEx", Make<KitButton>()},
+        {"SuperbuttonEx", Make<KitButton>()},     {"PictureEx", Make<KitPicture>()},
+        {"ShapeframeEx", Make<KitFrame>()},       {"MinutesboxEx", Make<KitFrame>()},
+        {"ProgressbarEx", Make<KitProgress>()},   {"EditboxEx", Make<KitEdit>()},
+        {"SelectthefolderEx", Make<KitTabs>()},   {"IconboxEx", Make<KitIconbox>()},
+        {"Timer", Make<KitTimer>()},              {"HtmlViewer", Make<KitHtml>()},
+    };
+    return makers;
+}
+
+} // namespace
+
+KitWindow* BuildWindow(const WindowTemplate& spec) {
+    for (const ControlTemplate& control : spec.controls)
+        if (!Makers().count(control.type))
+            return nullptr;
+
+    auto* window = new KitWindow(spec);
+    for (const ControlTemplate& controlSpec : spec.controls) {
+        KitControl* container = controlSpec.container.empty() ? nullptr : window->Control(controlSpec.container);
+        QWidget* parent = container ? container->Widget() : window;
+        KitControl* control = Makers().at(controlSpec.type)(window, controlSpec, parent);
+        const Place& place = controlSpec.place;
+        control->Widget()->setGeometry(place.left, place.top, place.width, place.height);
+        window->AddControl(control);
+        if (auto* tabs = dynamic_cast<KitTabs*>(container))
+            tabs->AddMember(control, controlSpec.page);
+    }
+    return window;
+}
+
+} // namespace platform::kit

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/kit_template.h"
+
+namespace platform::kit {
+
+class KitWindow;
+
+// Builds the window and its controls, hidden; null when the template names a kit type that does not
+// exist (nothing is built then).
+KitWindow* BuildWindow(const WindowTemplate& spec);
+
+} // namespace platform::kit

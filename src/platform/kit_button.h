@@ -1,0 +1,34 @@
+#pragma once
+
+// ButtonEx and SuperbuttonEx: a caption (property 8) or the template's picture. Event 0: clicked.
+
+#include "platform/kit_control.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace platform::kit {
+
+class KitButton : public QWidget, public KitControl {
+public:
+    KitButton(KitWindow* window, ControlTemplate spec, QWidget* parent);
+
+    QWidget* Widget() override { return this; }
+    bool Read(int property, PropertyValue& value) override;
+    bool Write(int property, const PropertyValue& value) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Text m_caption;
+    QPixmap m_picture;
+    bool m_hovered = false;
+    bool m_pressed = false;
+};
+
+} // namespace platform::kit

@@ -1,0 +1,125 @@
+#include "platform/kit_edit.h"
+
+#include "platform/kit_look.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace platform::kit {
+
+int WindowsKeyCode(int qtKey) {
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey; // the same codes as ASCII
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+KitEdit::KitEdit(KitWindow* window, ControlTemplate spec, QWidget* parent)
+    : QWidget(parent), KitControl(window, std::move(spec)),
+      m_colour(Spec().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
+    if (Spec().look.multiline) {
+        m_lines = new QPlainTextEdit(this);
+        m_lines->setPlainText(ToQt(Spec().text));
+    } else {
+        m_line = new QLineEdit(this);
+        m_line->setText(ToQt(Spec().text));
+        m_line->setCursorPosition(0);
+    }
+    Editor()->setFont(KitFont(Spec().look.fontSize, Spec().look.bold));
+    Editor()->installEventFilter(this);
+    setFocusProxy(Editor());
+    ApplyColour();
+}
+
+QWidget* KitEdit::Editor() const {
+    if (m_line)
+        return m_line;
+    return m_lines;
+}
+
+void KitEdit::ApplyColour() {
+    const Look& look = Spec().look;
+    QColor background = look.background.value_or(QColor(0x12, 0x15, 0x22));
+    QColor border = look.border.value_or(QColor(0x3A, 0x3F, 0x5E));
+    QString sheet = QString("background-color: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+                            " padding: 0 6px; selection-background-color: #7B52B8;")
+                        .arg(background.name(QColor::HexArgb), m_colour.name(), border.name())
+                        .arg(look.radius);
+    Editor()->setStyleSheet(QString("%1 { %2 } %1:focus { border-color: %3; }")
+                                .arg(m_line ? "QLineEdit" : "QPlainTextEdit", sheet,
+                                     look.accent.value_or(QColor(0x9B, 0x6B, 0xD6)).name()));
+}
+
+bool KitEdit::Read(int property, PropertyValue& value) {
+    if (property == PropValue) {
+        value = FromQt(m_line ? m_line->text() : m_lines->toPlainText());
+        return true;
+    }
+    if (property == PropEditColour) {
+        value = static_cast<int>(ToBgr(m_colour));
+        return true;
+    }
+    return KitControl::Read(property, value);
+}
+
+bool KitEdit::Write(int property, const PropertyValue& value) {
+    if (property == PropValue) {
+        QString text = ToQt(AsText(value));
+        if (m_line) {
+            m_line->setText(text);
+            m_line->setCursorPosition(0);
+        } else {
+            m_lines->setPlainText(text);
+        }
+        return true;
+    }
+    if (property == PropEditColour) {
+        m_colour = FromBgr(static_cast<unsigned>(AsInt(value)));
+        ApplyColour();
+        return true;
+    }
+    return KitControl::Write(property, value);
+}
+
+bool KitEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Editor()) {
+        if (event->type() == QEvent::KeyPress) {
+            Raise(12, {WindowsKeyCode(static_cast<QKeyEvent*>(event)->key())});
+        } else if (event->type() == QEvent::FocusIn) {
+            // Only the user's moves count: a window coming to the front or a pop-up closing gives
+            // the focus back to where the kit has it already.
+            Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                FocusedByUser();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KitEdit::resizeEvent(QResizeEvent*) { Editor()->setGeometry(rect()); }
+
+} // namespace platform::kit

@@ -1,0 +1,27 @@
+#pragma once
+
+// HtmlViewer: shows the page at the StatisticsPageUrl setting, fetched on a worker thread when the
+// window is created. It shows the page's text and layout only: it runs no scripts, follows no links
+// and loads nothing the page refers to.
+
+#include "platform/kit_control.h"
+
+#include <QTextBrowser>
+
+namespace platform::kit {
+
+class KitHtml : public QTextBrowser, public KitControl {
+public:
+    KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent);
+
+    QWidget* Widget() override { return this; }
+    void ShowPage(const Bytes& page);
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void Load(const Text& url);
+};
+
+} // namespace platform::kit

@@ -1,0 +1,33 @@
+#pragma once
+
+// PictureEx: the picture of image file bytes (property 12; empty bytes or bytes that are no picture
+// show none), scaled to fill the box. Events: 3 left button down, 4 left button up (x, y).
+
+#include "platform/kit_control.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace platform::kit {
+
+class KitPicture : public QWidget, public KitControl {
+public:
+    KitPicture(KitWindow* window, ControlTemplate spec, QWidget* parent);
+
+    QWidget* Widget() override { return this; }
+    bool Read(int property, PropertyValue& value) override;
+    bool Write(int property, const PropertyValue& value) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SetPicture(Bytes bytes);
+
+    Bytes m_bytes;
+    QPixmap m_picture;
+};
+
+} // namespace platform::kit

@@ -1,0 +1,130 @@
+#include "platform/kit_window.h"
+
+#include "platform/kit_control.h"
+#include "platform/kit_look.h"
+#include "platform/kit_units.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace platform::kit {
+
+KitWindow::KitWindow(WindowTemplate spec) : m_spec(std::move(spec)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(ToQt(m_spec.title));
+    if (m_spec.frameless)
+        setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(m_spec.place.left, m_spec.place.top, m_spec.place.width, m_spec.place.height);
+    setFixedSize(m_spec.place.width, m_spec.place.height);
+    if (!m_spec.picture.isEmpty())
+        m_picture.load(":/" + m_spec.picture);
+    AddWindow(this);
+}
+
+KitWindow::~KitWindow() {
+    if (m_dragging)
+        qApp->removeEventFilter(this);
+    RemoveWindow(this);
+}
+
+void KitWindow::AddControl(KitControl* control) { m_controls[control->Spec().name] = control; }
+
+KitControl* KitWindow::Control(const Text& name) const {
+    auto it = m_controls.find(name);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+int KitWindow::State() const {
+    if (isMinimized())
+        return 2;
+    return isMaximized() ? 1 : 0;
+}
+
+void KitWindow::SetState(int state) {
+    if (state == 2)
+        showMinimized();
+    else if (state == 1)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void KitWindow::MoveKitFocus(KitControl* control) {
+    if (control->Handle() == m_focused)
+        return;
+    KitControl* losing = ControlByHandle(m_focused);
+    m_focused = control->Handle();
+    QWidget* widget = control->Widget();
+    if ((widget->focusProxy() || widget->focusPolicy() != Qt::NoFocus) && !widget->hasFocus())
+        widget->setFocus(Qt::OtherFocusReason);
+    // The loser hears of it first, as the system's kill-focus comes before its set-focus.
+    if (losing)
+        losing->Raise(13, {0});
+    control->Raise(13, {2});
+}
+
+void KitWindow::DropKitFocus(KitControl* control) {
+    if (control->Handle() != m_focused)
+        return;
+    m_focused = 0;
+    control->Raise(13, {0});
+}
+
+void KitWindow::Destroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    RemoveWindow(this);
+    deleteLater();
+}
+
+void KitWindow::SetModalLoop(QEventLoop* loop) { m_modalLoop = loop; }
+
+void KitWindow::StartDrag() {
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // No window manager to hand the move to (offscreen, some compositors): follow the mouse ourselves.
+    m_dragStart = QCursor::pos() - pos();
+    if (!m_dragging)
+        qApp->installEventFilter(this);
+    m_dragging = true;
+}
+
+bool KitWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_dragging && event->type() == QEvent::MouseMove) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        move(mouse->globalPosition().toPoint() - m_dragStart);
+    } else if (m_dragging && event->type() == QEvent::MouseButtonRelease) {
+        m_dragging = false;
+        qApp->removeEventFilter(this);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KitWindow::closeEvent(QCloseEvent* event) {
+    // Closed from outside (the window manager): the same as destroying the unit.
+    event->accept();
+    Destroy();
+}
+
+void KitWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_spec.look.background)
+        painter.fillRect(rect(), *m_spec.look.background);
+    if (!m_picture.isNull())
+        painter.drawPixmap(rect(), m_picture);
+    if (m_spec.look.border) {
+        painter.setPen(*m_spec.look.border);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+} // namespace platform::kit

@@ -1,0 +1,129 @@
+#include "platform/runtime.h"
+
+#include "platform/charset.h"
+#include "platform/dialogs.h"
+#include "platform/kit_look.h"
+#include "platform/kit_units.h"
+#include "platform/message_loop.h"
+#include "platform/program_directory.h"
+#include "platform/threads.h"
+#include "platform/ui_thread.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::atomic<void (*)()> g_exitRoutine{nullptr};
+std::atomic<bool> g_exitRoutineRan{false};
+// Set by whichever end comes first; a later one only waits for the process to go.
+std::atomic<bool> g_terminating{false};
+QEventLoop* g_messageLoop = nullptr;
+
+[[noreturn]] void ExitProcess(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    // No static destructors: workers still running must not find their state freed under them.
+    std::_Exit(code);
+}
+
+[[noreturn]] void WaitForTheEnd() {
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// On the UI thread.
+[[noreturn]] void FinishProgram(int code) {
+    BeginEnding();
+    if (!g_exitRoutineRan.exchange(true))
+        if (auto routine = g_exitRoutine.load())
+            routine();
+    ExitProcess(code);
+}
+
+// On the UI thread.
+[[noreturn]] void ShowErrorAndExit(const Text& message) {
+    Text text = "运行时出错!\n错误信息：" + message;
+    std::cerr << GbkToUtf8(text) << std::endl;
+    ShowMessageBox(text, 16, "错误");
+    ExitProcess(-1);
+}
+
+} // namespace
+
+void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& programDirectory) {
+    RecordUiThread();
+    // The application object lives for the whole process, which ends with _Exit.
+    auto* application = new QApplication(argc, argv);
+    application->setQuitOnLastWindowClosed(false);
+    application->setFont(kit::KitFont(12));
+    if (!programDirectory.empty())
+        SetProgramDirectory(programDirectory);
+    // Programs that the system starts inherit this directory.
+    std::error_code ignored;
+    std::filesystem::current_path(ProgramDirectoryPath(), ignored);
+}
+
+void SetExitRoutine(void (*routine)()) { g_exitRoutine = routine; }
+
+void LoadStartWindow(const Text& window) {
+    if (!LoadWindow(window, false))
+        RaiseRuntimeError("载入启动窗口失败");
+}
+
+void RunMessageLoop() {
+    bool any = false;
+    RunOnUiThread([&] { any = kit::AnyWindowExists(); });
+    if (any) {
+        QEventLoop loop;
+        g_messageLoop = &loop;
+        loop.exec();
+        g_messageLoop = nullptr;
+    }
+    BeginEnding();
+}
+
+void LastWindowGone() {
+    if (!g_messageLoop)
+        return;
+    BeginEnding();
+    g_messageLoop->quit();
+}
+
+void EndProgram(int code) {
+    if (!HasUiThread() || IsUiThread())
+        FinishProgram(code);
+    if (!g_terminating.exchange(true)) {
+        // Workers waiting on the UI thread give up now, so the UI thread is free to take the exit.
+        BeginEnding();
+        PostToUiThread([code] { FinishProgram(code); });
+    }
+    WaitForTheEnd();
+}
+
+void RaiseRuntimeError(const Text& message) {
+    if (!HasUiThread() || IsUiThread()) {
+        g_terminating = true;
+        ShowErrorAndExit(message);
+    }
+    if (g_terminating.exchange(true))
+        WaitForTheEnd();
+    if (IsEnding()) {
+        // The UI thread may be waiting on this very thread: no box, only the end.
+        std::cerr << GbkToUtf8("运行时出错!\n错误信息：" + message) << std::endl;
+        ExitProcess(-1);
+    }
+    PostToUiThread([message] { ShowErrorAndExit(message); });
+    WaitForTheEnd();
+}
+
+} // namespace platform

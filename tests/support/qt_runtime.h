@@ -1,0 +1,46 @@
+#pragma once
+
+// The application runtime for tests: started once per test process, with the test's thread as the UI
+// thread and a program directory of its own, and the windows' controls by name. Tests that use
+// windows, controls, message boxes or the UI thread call StartQtRuntime first.
+
+#include "platform/kit_iconbox.h"
+#include "platform/kit_window.h"
+#include "platform/text.h"
+
+#include <QPoint>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+class QWidget;
+
+namespace test {
+
+// The HTML view's statistics page points at a loopback port that refuses connections, so that no
+// window a test opens reaches outside the machine.
+void StartQtRuntime();
+const std::filesystem::path& RuntimeProgramDirectory();
+
+// Null when the window or control does not exist.
+platform::kit::KitWindow* Window(const platform::Text& window);
+QWidget* ControlWidget(const platform::Text& window, const platform::Text& control);
+platform::kit::KitIconbox* IconList(const platform::Text& window, const platform::Text& control);
+
+// Handles UI events (deferred deletions included) until `done` holds or `timeoutMs` has passed; the
+// final value of `done`.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+void PumpEvents();
+// Waits for `thread` while the UI thread goes on handling what the thread hands to it.
+void JoinPumping(std::thread& thread);
+// Destroys every window that is left, so the next test starts from none.
+void CloseAllWindows();
+
+// The user's mouse and keyboard on a widget (point in the widget's coordinates).
+void Press(QWidget* widget, QPoint point);
+void Release(QWidget* widget, QPoint point);
+void Click(QWidget* widget, QPoint point);
+void PressKey(QWidget* widget, int qtKey);
+
+} // namespace test
