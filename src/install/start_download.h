@@ -1,0 +1,41 @@
+#pragma once
+
+// Every download of the program goes through the one task record and the one downloader, so one
+// download runs at a time.
+
+#include "platform/text.h"
+
+namespace install {
+
+// Status texts a caller shows when StartDownload refuses, and the completion when a file did not
+// arrive whole.
+extern const platform::Text DownloadBusyText;
+extern const platform::Text DownloadFailedText;
+
+// The cloud disk reports the file name and it becomes a path: refuse what could leave the folder or
+// name no file (empty, ".", "..", separators, a drive letter or stream, control characters).
+bool IsSafeDownloadName(const platform::Text& name);
+// True for an http or https address: a resolver failure text never reaches the downloader.
+bool IsDownloadUrl(const platform::Text& url);
+
+// Fills the one task record for url, directory + "\" + name and hands it to the downloader, which
+// writes under a temporary name and moves the file into place when it is whole. False, with nothing
+// started, when another download still runs, the name is not safe or the address is refused.
+bool StartDownload(const platform::Text& url, const platform::Text& directory, const platform::Text& name);
+
+// True while another download runs, or once the downloader is gone at exit: a start would be refused.
+bool DownloaderBusy();
+
+// The task's event routine: passes every event on to OnDownloadEvent.
+int DownloadEventCallback(int event, int task, int value1, int value2, int taskAgain);
+
+// The download that StartDownload last handed over. Its completion goes by this name, not by
+// CurrentDownloadName, which a resolution made while it runs may already have replaced.
+struct StartedDownload {
+    platform::Text name;
+    long long totalSize = -1; // from its total-size event; -1 until that came
+};
+StartedDownload LastStartedDownload();
+void NoteStartedDownloadSize(long long totalSize);
+
+} // namespace install

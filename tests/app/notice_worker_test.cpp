@@ -1,0 +1,263 @@
+#include "app/notice_worker.h"
+#include "app/program_state.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/record_db.h"
+#include "support/download_stage.h"
+#include "support/refusing_port.h"
+#include "support/stand_in_cloud_disk.h"
+#include "support/stand_in_notice.h"
+#include "support/stand_in_pictures.h"
+#include "support/ui_session.h"
+
+#include <cstdio>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Text;
+
+const Text Password = "602214";
+
+bool PrintOpened(const Text& url) {
+    std::fprintf(stderr, "opened <%s>\n", url.c_str());
+    return true;
+}
+
+class NoticeWorkerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        test::TemporaryProgramDirectory& program = m_stage.Program();
+        program.SetSetting("NoticeHost", m_notice.Host());
+        program.SetSetting("NoticeId", m_notice.NoteId());
+        program.SetSetting("CloudDiskHost", m_disk.Host());
+        program.SetSetting("DatabasePassword", Password);
+        m_newDatabase =
+            test::DownloadStage::HeroDatabase(program.Path() / "published.edb", Password, "新英雄");
+        m_disk.AddShare(
+            {.shareCode = "Db7xQ", .accessCode = "4821", .fileName = "sj.edb", .fileBytes = m_newDatabase});
+        m_disk.AddShare({.shareCode = "Wr0ng",
+                         .accessCode = "1111",
+                         .fileName = "heroes.edb",
+                         .fileBytes = m_newDatabase});
+
+        m_note.dataVersion = "3";
+        m_note.shareCode = "Db7xQ";
+        m_note.accessCode = "4821";
+        m_note.heroCount = "1";
+        m_note.updatePrompt = "有新版本啦";
+        m_note.adCaptions[0] = "首条广告";
+        m_note.adLinks[0] = "http://ads.localhost/1";
+        m_pictures.AddPicture("/ad1.jpg", test::MakePicture(847, 64));
+        m_note.pictureAddresses[0] = m_pictures.Url("/ad1.jpg");
+        Publish();
+
+        app::DatabaseLoaded = 0;
+        app::HeroCount = 0;
+        app::DataVersion = 0;
+        app::CurrentDownloadName = Text();
+        platform::DbClose();
+        platform::WriteProperty(app::MainWindow, "时钟2", platform::PropValue, 0);
+        platform::WriteProperty(app::MainWindow, "标签EX5", platform::PropValue, Text());
+        platform::WriteProperty(app::MainWindow, "广告位1", platform::PropValue, Text("[广告位出租]"));
+    }
+
+    void Publish() { m_notice.SetDocument(test::EscapedNotice(m_note, m_disk.Host())); }
+
+    // The worker on a thread of its own, as the main window starts it, while this thread is the
+    // UI thread.
+    void RunWorker() {
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            app::NoticeThreadEntry();
+            done = true;
+        });
+        const bool finished = test::PumpUntil([&] { return done.load(); });
+        worker.join();
+        ASSERT_TRUE(finished);
+    }
+
+    fs::path ProgramFile(const char* name) { return m_stage.Program().Path() / name; }
+
+    void PlaceOldDatabase(const Text& localVersion) {
+        test::DownloadStage::HeroDatabase(ProgramFile("sj.edb"), Password, "旧英雄");
+        if (!localVersion.empty())
+            platform::WriteIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g", localVersion);
+    }
+
+    // Requests for the shared file itself.
+    int DownloadRequests() {
+        int count = 0;
+        for (const test::RecordedRequest& request : m_stage.Server().Requests())
+            count += request.target.rfind("/file/", 0) == 0;
+        return count;
+    }
+
+    test::StandInNotice m_notice;
+    test::StandInCloudDisk m_disk;
+    test::StandInPictures m_pictures;
+    test::DownloadStage m_stage{&m_notice, &m_disk, &m_pictures};
+    test::MessageBoxRecorder m_boxes;
+    test::NoticeNote m_note;
+    std::string m_newDatabase;
+};
+
+using NoticeWorkerDeathTest = NoticeWorkerTest;
+
+TEST_F(NoticeWorkerDeathTest, ANewerProgramVersionEndsTheProgramWhateverTheAnswer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_note.programVersion = "6";
+    m_note.officialSite = "http://www.site.localhost/download/";
+    Publish();
+    platform::SetUrlOpener(PrintOpened);
+
+    m_boxes.Answer("发现更新", 7);
+    EXPECT_EXIT(app::LoadRemoteNotice(), testing::ExitedWithCode(0),
+                testing::Not(testing::HasSubstr("opened")));
+
+    m_boxes.Answer("发现更新", platform::MessageBoxYes);
+    EXPECT_EXIT(app::LoadRemoteNotice(), testing::ExitedWithCode(0),
+                testing::HasSubstr("opened <http://www.site.localhost/download/>"));
+    platform::SetUrlOpener(nullptr);
+}
+
+TEST_F(NoticeWorkerTest, TheBuiltInVersionAsksNothingAndGoesOn) {
+    m_note.programVersion = "5";
+    m_note.dataVersion = "2";
+    Publish();
+    PlaceOldDatabase("2");
+
+    RunWorker();
+
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(app::ProgramVersion.load(), 5);
+    EXPECT_EQ(app::OfficialSiteUrl.Get(), "http://www.site.localhost/");
+    EXPECT_EQ(app::HeroCount.load(), 1);
+    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(platform::DbReadText(1), "旧英雄");
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
+    EXPECT_EQ(DownloadRequests(), 0);
+}
+
+TEST_F(NoticeWorkerTest, ADeclinedUpdateOpensTheDatabaseThatIsThere) {
+    PlaceOldDatabase(""); // no x.ini: local version 0
+    m_boxes.Answer("数据库更新", 7);
+
+    RunWorker();
+
+    const auto boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "数据库文件需要更新,点击是立即更新!");
+    EXPECT_EQ(boxes[0].style, 36);
+    EXPECT_EQ(boxes[0].title, "数据库更新");
+    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(DownloadRequests(), 0);
+    EXPECT_FALSE(fs::exists(ProgramFile("x.ini")));
+}
+
+TEST_F(NoticeWorkerTest, AnAcceptedUpdateReplacesTheDatabaseEndToEnd) {
+    PlaceOldDatabase("1");
+    m_boxes.Answer("数据库更新", platform::MessageBoxYes);
+
+    RunWorker();
+    // The worker does not wait for the download; the advertisements are filled meanwhile.
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
+    EXPECT_EQ(app::CurrentDownloadName.Get(), "sj.edb");
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+
+    EXPECT_EQ(test::DownloadStage::ReadFile(ProgramFile("sj.edb")), m_newDatabase);
+    EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "3");
+    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(platform::DbReadText(1), "新英雄");
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue), "");
+    const auto boxes = m_boxes.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "数据库更新成功！");
+    EXPECT_EQ(boxes[1].style, 64);
+    EXPECT_EQ(boxes[1].title, "更新成功");
+    // Nothing but the database itself is left in the program's directory.
+    for (const auto& entry : fs::directory_iterator(m_stage.Program().Path()))
+        EXPECT_THAT(entry.path().filename().string(),
+                    testing::AnyOf("sj.edb", "x.ini", "settings.ini", "published.edb", "game"));
+}
+
+// The link is resolved before the old file goes: when it does not resolve to a download of sj.edb,
+// the old database stays and is opened.
+TEST_F(NoticeWorkerTest, AFailedResolutionKeepsAndOpensTheOldDatabase) {
+    struct Case {
+        const char* what;
+        Text shareCode;
+        Text accessCode;
+    };
+    const Case cases[] = {
+        {"wrong access code", "Db7xQ", "9999"},
+        {"share of another file", "Wr0ng", "1111"},
+        {"no share code in the notice", "", "4821"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_note.shareCode = c.shareCode;
+        m_note.accessCode = c.accessCode;
+        Publish();
+        PlaceOldDatabase("1");
+        platform::DbClose();
+        app::DatabaseLoaded = 0;
+        test::MessageBoxRecorder boxes;
+        boxes.Answer("数据库更新", platform::MessageBoxYes);
+
+        RunWorker();
+
+        const auto shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, "数据库更新失败,请稍后重试!");
+        EXPECT_EQ(shown[1].style, 64);
+        EXPECT_EQ(shown[1].title, "失败");
+        EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+        EXPECT_EQ(platform::DbReadText(1), "旧英雄");
+        EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
+        EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+        EXPECT_EQ(DownloadRequests(), 0);
+        EXPECT_FALSE(fs::exists(ProgramFile("heroes.edb")));
+    }
+}
+
+// A download that fails after the old file was removed: nothing is recorded or opened, and the next
+// start offers the update again.
+TEST_F(NoticeWorkerTest, AFailedDatabaseDownloadRecordsNothing) {
+    PlaceOldDatabase("1");
+    m_boxes.Answer("数据库更新", platform::MessageBoxYes);
+    m_stage.Server().Misbehave("/file/", {.status = 404});
+
+    RunWorker();
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+
+    EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
+    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue),
+              "下载失败,请重试!");
+    EXPECT_FALSE(m_boxes.Shown("更新成功"));
+}
+
+TEST_F(NoticeWorkerTest, ANoticeThatCannotBeFetchedStillOpensTheDatabase) {
+    test::RefusingPort port;
+    m_stage.Program().SetSetting("NoticeHost", "notice.localhost:" + std::to_string(port.Port()));
+    PlaceOldDatabase("");
+
+    RunWorker();
+
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(app::HeroCount.load(), 0);
+    EXPECT_EQ(app::OfficialSiteUrl.Get(), "");
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "");
+}
+
+} // namespace

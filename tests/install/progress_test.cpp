@@ -1,0 +1,113 @@
+#include "app/globals.h"
+#include "app/program_state.h"
+#include "install/progress.h"
+#include "platform/controls.h"
+#include "platform/downloader.h"
+#include "support/ui_session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Text;
+
+TEST(ProgressArithmetic, PercentRoundsHalfAwayFromZero) {
+    struct Case {
+        double done, total, percent;
+    };
+    const Case cases[] = {
+        {512, 1024, 50}, {1, 8, 13}, {1013, 2048, 49}, {2048, 2048, 100},
+        {0, 2048, 0},    {3, 8, 38}, {1, 16, 6}, // 37.5 % and 6.25 %
+        {5, 0, 0},       {0, 0, 0},              // no total yet: nothing to divide by
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
+        EXPECT_EQ(install::ProgressPercent(c.done, c.total), c.percent);
+    }
+}
+
+TEST(ProgressArithmetic, SpeedIsKilobytesRoundedHalfAwayFromZero) {
+    struct Case {
+        double bytes, speed;
+    };
+    const Case cases[] = {{1536, 2}, {1535, 1}, {512, 1}, {511, 0}, {0, 0}, {10240, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(install::ProgressSpeed(c.bytes), c.speed);
+    }
+}
+
+TEST(ProgressArithmetic, CaptionJoinsSpeedAndPercent) {
+    EXPECT_EQ(install::ProgressCaption(123, 57), "速度：123 Kb/s 已下载：57 %");
+    EXPECT_EQ(install::ProgressCaption(0, 100), "速度：0 Kb/s 已下载：100 %");
+    // The colons are full-width (GBK A3 BA); the spaces and the percent sign are ASCII.
+    EXPECT_EQ(install::ProgressCaption(2, 50), "\xCB\xD9\xB6\xC8\xA3\xBA"
+                                               "2 Kb/s \xD2\xD1\xCF\xC2\xD4\xD8\xA3\xBA"
+                                               "50 %");
+}
+
+class ProgressTickTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        test::StartRuntimeOnce();
+        ASSERT_TRUE(platform::LoadWindow(app::MainWindow, false));
+        install::RegisterDownloadRoutines();
+    }
+
+    void SetUp() override {
+        std::lock_guard lock(app::DownloaderLock());
+        app::Downloader = platform::DownloadCreate();
+    }
+
+    void TearDown() override {
+        std::lock_guard lock(app::DownloaderLock());
+        platform::DownloadDestroy(app::Downloader);
+        app::Downloader = nullptr;
+    }
+};
+
+// Idle downloader: no bytes done and none since the last tick.
+TEST_F(ProgressTickTest, EachTimerShowsItsOwnDownload) {
+    struct Case {
+        const char* timer;
+        const char* bar; // none for the database
+        const char* label;
+    };
+    const Case cases[] = {
+        {"时钟1", "进度条EX1", "标签EX2"},
+        {"时钟2", nullptr, "标签EX5"},
+        {"时钟3", "进度条EX2", "标签EX6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        for (const Case& other : cases) {
+            platform::WriteProperty(app::MainWindow, other.label, platform::PropValue, Text("untouched"));
+            if (other.bar)
+                platform::WriteProperty(app::MainWindow, other.bar, platform::PropValue, 77);
+        }
+        app::DownloadTotalSize = 4096.0;
+
+        platform::TickTimer(app::MainWindow, c.timer);
+
+        for (const Case& other : cases) {
+            const bool ticked = &other == &c;
+            EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, other.label, platform::PropValue),
+                      ticked ? Text("速度：0 Kb/s 已下载：0 %") : Text("untouched"));
+            if (other.bar) {
+                EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, other.bar, platform::PropValue),
+                          ticked ? 0 : 77);
+            }
+        }
+    }
+}
+
+TEST_F(ProgressTickTest, ATickBeforeAnyTotalShowsZero) {
+    app::DownloadTotalSize = 0.0;
+    platform::WriteProperty(app::MainWindow, "进度条EX1", platform::PropValue, 40);
+    install::ShowSkinProgress();
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "进度条EX1", platform::PropValue), 0);
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
+              "速度：0 Kb/s 已下载：0 %");
+}
+
+} // namespace

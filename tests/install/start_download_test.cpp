@@ -1,0 +1,147 @@
+#include "app/program_state.h"
+#include "install/pack_list.h"
+#include "install/start_download.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/record_db.h"
+#include "support/download_stage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Text;
+
+TEST(DownloadName, OnlyAPlainFileNameIsSafe) {
+    struct Case {
+        Text name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"sj.edb", true},
+        {"ui1.zip", true},
+        {"还原.zip", true},
+        {"阿狸-九尾妖狐 (2).zip", true},
+        {"a.b.zip", true},
+        // A GBK character whose second byte is 0x5C or 0x7C is one character, not a separator.
+        {"\x95\x5C.zip", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"..\\ClientZips.txt", false},
+        {"../x.zip", false},
+        {"a..zip", false},
+        {"Game\\x.zip", false},
+        {"Game/x.zip", false},
+        {"\\x.zip", false},
+        {"C:x.zip", false},
+        {"x.zip:stream", false},
+        {"x\r\n.zip", false},
+        {"x\t.zip", false},
+        {Text("x\0.zip", 6), false},
+        {"x\x7F.zip", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(install::IsSafeDownloadName(c.name), c.safe);
+    }
+}
+
+TEST(DownloadUrl, OnlyWebAddressesAreDownloads) {
+    struct Case {
+        Text url;
+        bool download;
+    };
+    const Case cases[] = {
+        {"http://pan7.disk.localhost/file/1", true},
+        {"HTTPS://pan7.disk.localhost/file/1", true},
+        {"  http://pan7.disk.localhost/file/1 ", true},
+        {"", false},
+        {"网盘访问密码错误", false},
+        {"网盘地址错误格式http://disk.localhost/abc  访问密码 1234", false},
+        {"ftp://files.localhost/x", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(install::IsDownloadUrl(c.url), c.download);
+    }
+}
+
+class StartDownloadTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        m_stage.Program().SetSetting("DatabasePassword", "271828");
+        m_heroDatabase = m_stage.Program().Path() / "heroes.edb";
+        test::DownloadStage::HeroDatabase(m_heroDatabase, "271828", "阿狸");
+        ASSERT_TRUE(platform::DbOpen(platform::PathText(m_heroDatabase), "271828"));
+    }
+
+    test::DownloadStage m_stage;
+    std::filesystem::path m_heroDatabase;
+};
+
+TEST_F(StartDownloadTest, FillsTheTaskRecordAndTheFileLandsUnderItsName) {
+    const std::string url = m_stage.Serve("pack", std::string(30000, 'p'));
+    // Callers pass the Game folder with its trailing backslash: two in a row before the name.
+    ASSERT_TRUE(install::StartDownload("  " + url + " ", m_stage.GameFolderText(), "Ahri.zip"));
+
+    const platform::TaskParam task = app::DownloadTask;
+    EXPECT_EQ(task.Options, 4096);
+    EXPECT_EQ(task.Url, url);
+    EXPECT_EQ(task.LocalPath, m_stage.GameFolderText() + "\\Ahri.zip");
+    EXPECT_EQ(task.Connections, 5);
+    EXPECT_EQ(task.ConnectTimeout, 5000);
+    EXPECT_EQ(task.SendTimeout, 5000);
+    EXPECT_EQ(task.ReceiveTimeout, 10000);
+    EXPECT_EQ(task.StopWait, 1000);
+    EXPECT_EQ(task.ReceiveSize, 10240);
+    EXPECT_EQ(task.EventRoutine, &install::DownloadEventCallback);
+
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+    EXPECT_EQ(test::DownloadStage::ReadFile(m_stage.GameDirectory() / "Game" / "Ahri.zip"),
+              std::string(30000, 'p'));
+    EXPECT_EQ(app::DownloadTotalSize.load(), 30000.0);
+    EXPECT_EQ(install::LastStartedDownload().name, "Ahri.zip");
+}
+
+TEST_F(StartDownloadTest, RefusesAnUnsafeNameOrAnAddressThatIsNoDownload) {
+    const std::string url = m_stage.Serve("pack", "bytes");
+    EXPECT_FALSE(install::StartDownload(url, m_stage.GameFolderText(), "..\\..\\evil.zip"));
+    EXPECT_FALSE(install::StartDownload(url, m_stage.GameFolderText(), ""));
+    EXPECT_FALSE(install::StartDownload("网盘访问密码错误", m_stage.GameFolderText(), "x.zip"));
+    EXPECT_FALSE(install::DownloaderBusy());
+    EXPECT_TRUE(m_stage.Server().Requests().empty());
+}
+
+// A second start while a download runs is refused, and the running download is completed by the
+// name it was started with, though a later resolution has replaced CurrentDownloadName meanwhile.
+TEST_F(StartDownloadTest, ASecondStartWhileOneRunsIsRefusedAndTheFirstKeepsItsName) {
+    const std::string slowUrl = m_stage.Serve("slow", std::string(5000, 's'));
+    const std::string otherUrl = m_stage.Serve("other", "other bytes");
+    m_stage.Server().Misbehave("/files/slow", {.delay = 1500ms});
+
+    app::CurrentDownloadName = Text("Ahri.zip");
+    ASSERT_TRUE(install::StartDownload(slowUrl, m_stage.GameFolderText(), app::CurrentDownloadName.Get()));
+    app::CurrentDownloadName = Text("ui1.zip");
+    EXPECT_TRUE(install::DownloaderBusy());
+    EXPECT_FALSE(
+        install::StartDownload(otherUrl, m_stage.TextureFolderText(), app::CurrentDownloadName.Get()));
+
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+    EXPECT_EQ(install::LastStartedDownload().name, "Ahri.zip");
+    EXPECT_EQ(test::DownloadStage::ReadFile(m_stage.GameDirectory() / "Game" / "ClientZips.txt"),
+              install::BasePackList + "\r\nAhri.zip");
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
+              "应用：阿狸 成功!");
+    EXPECT_FALSE(std::filesystem::exists(m_stage.TextureFolder() / "ui1.zip"));
+    for (const test::RecordedRequest& request : m_stage.Server().Requests())
+        EXPECT_NE(request.target, "/files/other");
+
+    // Once the first has ended, the next start is taken.
+    EXPECT_TRUE(install::StartDownload(otherUrl, m_stage.GameFolderText(), "Other.zip"));
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+}
+
+} // namespace

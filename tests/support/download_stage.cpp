@@ -1,0 +1,97 @@
+#include "support/download_stage.h"
+
+#include "app/globals.h"
+#include "app/program_state.h"
+#include "install/start_download.h"
+#include "platform/controls.h"
+#include "platform/downloader.h"
+#include "platform/files.h"
+#include "platform/record_db.h"
+#include "platform/record_db_builder.h"
+#include "support/ui_session.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace test {
+
+DownloadStage::DownloadStage(std::initializer_list<StandInService*> services)
+    : m_game(m_program.Path() / "game") {
+    StartRuntimeOnce();
+    if (!platform::LoadWindow(app::MainWindow, false))
+        throw std::runtime_error("the main window cannot be loaded");
+    std::filesystem::create_directories(TextureFolder());
+    app::GameDirectory = platform::PathText(m_game);
+    app::DownloadTotalSize = 0.0;
+    app::DatabaseLoaded = 0;
+    {
+        std::lock_guard lock(app::DownloaderLock());
+        app::DownloadTask = platform::TaskParam{};
+        app::Downloader = platform::DownloadCreate();
+    }
+    m_server.Get("", "/files/(.+)", [this](const httplib::Request& request, httplib::Response& response) {
+        std::string bytes;
+        {
+            std::lock_guard lock(m_mutex);
+            auto found = m_files.find(request.matches[1]);
+            if (found == m_files.end()) {
+                response.status = 404;
+                return;
+            }
+            bytes = found->second;
+        }
+        m_server.ServeBytes(request, response, bytes);
+    });
+    for (StandInService* service : services)
+        m_server.Add(*service);
+    m_server.Start();
+}
+
+DownloadStage::~DownloadStage() {
+    {
+        std::lock_guard lock(app::DownloaderLock());
+        platform::DownloadDestroy(app::Downloader);
+        app::Downloader = nullptr;
+    }
+    platform::DbClose();
+    app::GameDirectory = platform::Text();
+}
+
+std::string DownloadStage::Serve(const std::string& name, const std::string& bytes) {
+    std::lock_guard lock(m_mutex);
+    m_files[name] = bytes;
+    return m_server.Url("/files/" + name);
+}
+
+std::filesystem::path DownloadStage::TextureFolder() const {
+    return m_game / "Game" / "DATA" / "Menu" / "Textures";
+}
+
+platform::Text DownloadStage::GameFolderText() const {
+    return platform::PathText(m_game) + "\\Game\\";
+}
+
+platform::Text DownloadStage::TextureFolderText() const {
+    return platform::PathText(m_game) + "\\Game\\DATA\\Menu\\Textures\\";
+}
+
+std::string DownloadStage::HeroDatabase(const std::filesystem::path& path, const platform::Text& password,
+                                        const platform::Text& heroName) {
+    std::string error;
+    if (!platform::BuildRecordDatabase(path, password,
+                                       {{1, platform::FieldType::String}, {24, platform::FieldType::Int}},
+                                       {{{1, heroName}, {24, 0.0}}}, &error))
+        throw std::runtime_error("cannot build the hero database: " + error);
+    return ReadFile(path);
+}
+
+bool DownloadStage::WaitUntilIdle() {
+    return PumpUntil([] { return !install::DownloaderBusy(); });
+}
+
+std::string DownloadStage::ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+} // namespace test
