@@ -1,0 +1,33 @@
+#include "support/temporary_program_directory.h"
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/program_directory.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace test {
+
+TemporaryProgramDirectory::TemporaryProgramDirectory() : m_previous(platform::ProgramDirectoryPath()) {
+    static std::atomic<int> count{0};
+    m_path = std::filesystem::temp_directory_path() /
+             ("wardrobe-program-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+    platform::SetProgramDirectory(m_path);
+}
+
+TemporaryProgramDirectory::~TemporaryProgramDirectory() {
+    platform::SetProgramDirectory(m_previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void TemporaryProgramDirectory::SetSetting(const platform::Text& name, const platform::Text& value) const {
+    if (!platform::WriteIniText(platform::PathText(m_path) + "\\settings.ini", "settings", name, value))
+        throw std::runtime_error("cannot write settings.ini");
+}
+
+} // namespace test
