@@ -7,10 +7,13 @@
 
 namespace platform {
 
-// The task's event routine: (event, task, value1, value2, task again). Event 3: value1 is the total
-// size in bytes, once per task. Event 4, at the end of every task: value1 is the bytes received,
-// value2 is 1 when the whole file arrived and stands under LocalPath, 0 when it did not (nothing then
-// stands under LocalPath that this task wrote).
+// The task's event routine: (event, task, value1, value2, task again), called on the downloader's
+// thread; `task` numbers the object's tasks from 1. Event 3: value1 is the total size in bytes, once
+// per task, as soon as the server has told it (never when the server does not tell it). Event 4, at
+// the end of every task: value1 is the bytes received, value2 is 1 when the whole file arrived and
+// stands under LocalPath, 0 when it did not (nothing then stands under LocalPath that this task
+// wrote). A task stopped by DownloadDestroy reports no event 4. Sizes and counts travel in 32 bits:
+// beyond 2^31 - 1 bytes they read 2^31 - 1, so a percentage computed from them stays within 0 to 100.
 using DownloadEventRoutine = int (*)(int event, int task, int value1, int value2, int taskAgain);
 using DownloadMessageRoutine = void (*)(const Text& message);
 
@@ -44,8 +47,8 @@ struct TaskParam {
 class Download;
 
 Download* DownloadCreate();
-// False while the object still holds a task, or when the URL is not an http or https address. The
-// record is copied.
+// False while the object still holds a task, when the URL is not an http or https address, or when
+// the task is no download (Options without 4096) or has no LocalPath. The record is copied.
 bool DownloadAddTask(Download* download, const TaskParam& task);
 // Bytes received since the previous call (which resets the count); 0 when idle.
 int DownloadGetSpeed(Download* download);
@@ -53,7 +56,9 @@ int DownloadGetSpeed(Download* download);
 int DownloadGetDoneLength(Download* download);
 // True while the object holds a task (until its finished event has returned).
 bool DownloadIsBusy(Download* download);
-// Stops a running task, waiting at most its StopWait, and frees the object.
+// Stops a running task, waiting at most its StopWait, and frees the object. A task thread that does
+// not end in that time (its event routine is still running) is left to end by itself; it removes its
+// part file and reports nothing more.
 void DownloadDestroy(Download* download);
 
 } // namespace platform

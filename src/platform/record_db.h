@@ -4,19 +4,31 @@
 // number, each field with a declared type. One cursor, shared by every thread; each call takes it
 // whole. Reading or writing without an open database, or a field that does not exist, is a runtime
 // error.
+//
+// The file is an SQLCipher database keyed with the password, holding exactly three tables:
+//   fields(number, type)            one row per declared field; type is one of byte, short, int,
+//                                   int64, float, double, text
+//   records(number)                 the records, numbered 1 to n without gaps
+//   field_values(record, field, value)
+//                                   the stored values; numbers as SQLite integers or reals, texts as
+//                                   BLOBs of GBK bytes; a value not stored reads as 0 or the empty text
+// The exact definitions are in record_db_schema.h. A file from the network is opened only when its
+// schema is exactly this one (no trigger, view, index or table more) and its content agrees with it;
+// nothing of the file ever becomes SQL.
 
 #include "platform/text.h"
 
 namespace platform {
 
-enum class FieldType { Byte, Short, Int, Int64, Float, Double, Text };
+// A text field is `String`: an enumerator named Text would shadow the Text type under -Wshadow.
+enum class FieldType { Byte, Short, Int, Int64, Float, Double, String };
 
 struct FieldValue {
     FieldType type = FieldType::Int;
     double number = 0; // the value of a numeric field
     Text text;         // the value of a text field
 
-    bool IsNumber() const { return type != FieldType::Text; }
+    bool IsNumber() const { return type != FieldType::String; }
 };
 
 // Opens the file with its password and puts the cursor on record 1. A file that is not ours (wrong

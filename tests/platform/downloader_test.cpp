@@ -1,0 +1,382 @@
+#include "platform/downloader.h"
+#include "platform/files.h"
+#include "support/stand_in_server.h"
+#include "support/temporary_program_directory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Download;
+using platform::TaskParam;
+using platform::Text;
+
+struct Event {
+    int event, task, value1, value2, taskAgain;
+};
+
+// The event routine is a plain function, as the program's is, so what it sees goes through here.
+struct EventLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Event> events;
+    // Read by the routine at event 4, when the task still counts as running.
+    std::atomic<Download*> speedProbe{nullptr};
+    long long speedAtFinish = 0;
+    // While set, the routine holds event 3 until it is cleared.
+    bool holdTotalSize = false;
+    bool holding = false;
+} g_log;
+
+int RecordEvent(int event, int task, int value1, int value2, int taskAgain) {
+    std::unique_lock lock(g_log.mutex);
+    if (event == platform::DownloadEventFinished && g_log.speedProbe)
+        g_log.speedAtFinish = platform::DownloadGetSpeed(g_log.speedProbe);
+    g_log.events.push_back({event, task, value1, value2, taskAgain});
+    g_log.changed.notify_all();
+    if (event == platform::DownloadEventTotalSize && g_log.holdTotalSize) {
+        g_log.holding = true;
+        g_log.changed.notify_all();
+        g_log.changed.wait(lock, [] { return !g_log.holdTotalSize; });
+        g_log.holding = false;
+    }
+    return 0;
+}
+
+std::string PatternBytes(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator());
+    return bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+class DownloaderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.events.clear();
+            g_log.speedProbe = nullptr;
+            g_log.speedAtFinish = 0;
+            g_log.holdTotalSize = false;
+        }
+        m_server.Get("", "/file", [this](const httplib::Request& request, httplib::Response& response) {
+            m_server.ServeBytes(request, response, m_content);
+        });
+        m_server.Get("", "/trickle", [this](const httplib::Request&, httplib::Response& response) {
+            // Pieces of 4 KiB every 5 ms, without a size: one connection, bytes arriving for a while.
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset >= m_trickle.size() || !m_server.WaitUnlessStopped(5ms)) {
+                        sink.done();
+                        return true;
+                    }
+                    std::size_t piece = std::min<std::size_t>(4096, m_trickle.size() - offset);
+                    return sink.write(m_trickle.data() + offset, piece);
+                });
+        });
+        m_server.Start();
+        m_download = platform::DownloadCreate();
+    }
+
+    void TearDown() override {
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.holdTotalSize = false;
+        }
+        g_log.changed.notify_all();
+        if (m_download)
+            platform::DownloadDestroy(m_download);
+        m_server.Stop();
+    }
+
+    // The task as the program fills it for every download.
+    TaskParam Task(const std::string& path, const std::string& name = "pack.zip") const {
+        TaskParam task;
+        task.Options = 4096;
+        task.Url = m_server.Url(path);
+        task.LocalPath = platform::PathText(m_folder.Path()) + "\\" + name;
+        task.Connections = 5;
+        task.ConnectTimeout = 5000;
+        task.SendTimeout = 5000;
+        task.ReceiveTimeout = 10000;
+        task.StopWait = 1000;
+        task.ReceiveSize = 10240;
+        task.EventRoutine = RecordEvent;
+        return task;
+    }
+
+    std::optional<Event> WaitForFinished(std::chrono::seconds limit = 30s) {
+        std::unique_lock lock(g_log.mutex);
+        auto finished = [] {
+            for (const Event& event : g_log.events)
+                if (event.event == platform::DownloadEventFinished)
+                    return true;
+            return false;
+        };
+        if (!g_log.changed.wait_for(lock, limit, finished))
+            return std::nullopt;
+        for (const Event& event : g_log.events)
+            if (event.event == platform::DownloadEventFinished)
+                return event;
+        return std::nullopt;
+    }
+
+    // The object is idle once the routine has returned from event 4.
+    bool WaitUntilIdle() {
+        for (int i = 0; i < 2000 && platform::DownloadIsBusy(m_download); ++i)
+            std::this_thread::sleep_for(1ms);
+        return !platform::DownloadIsBusy(m_download);
+    }
+
+    std::vector<Event> Events() {
+        std::lock_guard lock(g_log.mutex);
+        return g_log.events;
+    }
+
+    int FileRequests() const {
+        int count = 0;
+        for (const auto& request : m_server.Requests())
+            count += request.target == "/file";
+        return count;
+    }
+
+    // Names in the folder: the download may leave its file and nothing else.
+    std::vector<std::string> FolderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TemporaryProgramDirectory m_folder;
+    test::StandInServer m_server;
+    std::string m_content = PatternBytes(3 * 1024 * 1024 + 12345, 7);
+    std::string m_trickle = PatternBytes(512 * 1024, 9);
+    Download* m_download = nullptr;
+};
+
+TEST_F(DownloaderTest, FetchesTheWholeFileOverFiveConnectionsAndReplacesTheOldOne) {
+    std::ofstream(m_folder.Path() / "pack.zip") << "an older pack";
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
+    auto finished = WaitForFinished();
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(WaitUntilIdle());
+
+    EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_content);
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
+    // The size once, then the end, both for the same task.
+    std::vector<Event> events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].event, platform::DownloadEventTotalSize);
+    EXPECT_EQ(events[0].value1, static_cast<int>(m_content.size()));
+    EXPECT_EQ(events[1].event, platform::DownloadEventFinished);
+    EXPECT_EQ(events[1].value1, static_cast<int>(m_content.size()));
+    EXPECT_EQ(events[1].value2, 1);
+    EXPECT_EQ(events[0].task, events[1].task);
+    EXPECT_EQ(events[1].task, events[1].taskAgain);
+
+    // One request learns the size; four more fetch the other ranges.
+    EXPECT_EQ(FileRequests(), 5);
+    std::set<std::string> ranges;
+    for (const auto& request : m_server.Requests())
+        for (const auto& line : request.headerLines)
+            if (line.rfind("Range:", 0) == 0)
+                ranges.insert(line);
+    EXPECT_EQ(ranges.size(), 5u);
+    EXPECT_EQ(ranges.count("Range: bytes=0-"), 1u);
+
+    EXPECT_EQ(platform::DownloadGetDoneLength(m_download), 0);
+    EXPECT_EQ(platform::DownloadGetSpeed(m_download), 0);
+}
+
+TEST_F(DownloaderTest, AServerThatIgnoresRangesGivesTheWholeFileOverOneConnection) {
+    m_server.IgnoreRanges(true);
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
+    auto finished = WaitForFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->value2, 1);
+    EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_content);
+    EXPECT_EQ(FileRequests(), 1);
+    EXPECT_EQ(Events().front().event, platform::DownloadEventTotalSize);
+}
+
+TEST_F(DownloaderTest, AFileOfUnknownSizeEndsWhereTheAnswerEndsAndTellsNoSize) {
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/trickle")));
+    auto finished = WaitForFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->value2, 1);
+    EXPECT_EQ(finished->value1, static_cast<int>(m_trickle.size()));
+    EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_trickle);
+    EXPECT_EQ(Events().size(), 1u);
+}
+
+TEST_F(DownloaderTest, CutOffAnswersAreFetchedAgainOrTheTaskFailsLeavingNothing) {
+    struct Case {
+        const char* name;
+        test::Misbehaviour how;
+        bool completes;
+        bool ignoreRanges = false;
+    };
+    const std::vector<Case> cases = {
+        {"two answers cut short", {.truncateBodyAt = 100000, .times = 2}, true},
+        {"two connections reset", {.resetConnection = true, .times = 2}, true},
+        // Without ranges the file is fetched again from its first byte, not continued.
+        {"whole file cut short once", {.truncateBodyAt = 100000, .times = 1}, true, true},
+        {"every answer cut short", {.truncateBodyAt = 100000}, false},
+        {"every connection reset", {.resetConnection = true}, false},
+        {"not found", {.status = 404}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_folder.Path() / "pack.zip", std::ios::trunc) << "an older pack";
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.events.clear();
+        }
+        m_server.BehaveNormally();
+        m_server.Misbehave("/file", c.how);
+        m_server.IgnoreRanges(c.ignoreRanges);
+
+        ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
+        auto finished = WaitForFinished();
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(finished->value2, c.completes ? 1 : 0);
+        EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), c.completes ? m_content : "an older pack");
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
+        EXPECT_EQ(Events().back().event, platform::DownloadEventFinished);
+    }
+}
+
+TEST_F(DownloaderTest, RefusesAddressesItCannotFetchAndASecondTaskWhileBusy) {
+    const std::vector<Text> refused = {"网盘访问密码错误", "", "ftp://127.0.0.1/file", "file:///etc/hostname",
+                                       "127.0.0.1/file"};
+    for (const Text& url : refused) {
+        TaskParam task = Task("/file");
+        task.Url = url;
+        EXPECT_FALSE(platform::DownloadAddTask(m_download, task)) << url;
+        EXPECT_FALSE(platform::DownloadIsBusy(m_download));
+    }
+    TaskParam upload = Task("/file");
+    upload.Options = 8192;
+    EXPECT_FALSE(platform::DownloadAddTask(m_download, upload));
+
+    {
+        std::lock_guard lock(g_log.mutex);
+        g_log.holdTotalSize = true;
+    }
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
+    EXPECT_TRUE(platform::DownloadIsBusy(m_download));
+    EXPECT_FALSE(platform::DownloadAddTask(m_download, Task("/file", "other.zip")));
+    {
+        std::lock_guard lock(g_log.mutex);
+        g_log.holdTotalSize = false;
+    }
+    g_log.changed.notify_all();
+    ASSERT_TRUE(WaitForFinished());
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "other.zip"));
+    // Idle again: the next task is taken, with an upper-case scheme too.
+    TaskParam next = Task("/file", "other.zip");
+    next.Url = "HTTP" + next.Url.substr(4);
+    EXPECT_TRUE(platform::DownloadAddTask(m_download, next));
+}
+
+TEST_F(DownloaderTest, ADirectoryGivenWithATrailingBackslashTakesTheFileAsWell) {
+    TaskParam task = Task("/file");
+    task.LocalPath = platform::PathText(m_folder.Path()) + "\\\\pack.zip";
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
+    auto finished = WaitForFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->value2, 1);
+    EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_content);
+}
+
+TEST_F(DownloaderTest, AMissingFolderFailsTheTask) {
+    TaskParam task = Task("/file");
+    task.LocalPath = platform::PathText(m_folder.Path()) + "\\absent\\pack.zip";
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
+    auto finished = WaitForFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->value2, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "absent"));
+}
+
+TEST_F(DownloaderTest, SpeedCountsEachReceivedByteOnceAndResetsOnEveryReading) {
+    g_log.speedProbe = m_download;
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/trickle")));
+    long long sum = 0;
+    int lastDone = 0;
+    bool doneNeverShrank = true;
+    while (!WaitForFinished(0s)) {
+        sum += platform::DownloadGetSpeed(m_download);
+        int done = platform::DownloadGetDoneLength(m_download);
+        doneNeverShrank = doneNeverShrank && (done >= lastDone || done == 0);
+        lastDone = done;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(WaitUntilIdle());
+    {
+        std::lock_guard lock(g_log.mutex);
+        sum += g_log.speedAtFinish;
+    }
+    EXPECT_EQ(sum, static_cast<long long>(m_trickle.size()));
+    EXPECT_TRUE(doneNeverShrank);
+    EXPECT_EQ(platform::DownloadGetSpeed(m_download), 0);
+}
+
+TEST_F(DownloaderTest, DestroyStopsASlowDownloadAndLeavesNothing) {
+    m_server.Misbehave("/file", {.delay = 60s});
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
+    std::this_thread::sleep_for(100ms);
+    platform::DownloadDestroy(m_download);
+    m_download = nullptr;
+    EXPECT_TRUE(Events().empty());
+    EXPECT_TRUE(FolderContents().empty());
+}
+
+TEST_F(DownloaderTest, DestroyDoesNotWaitForeverForABlockedEventRoutine) {
+    {
+        std::lock_guard lock(g_log.mutex);
+        g_log.holdTotalSize = true;
+    }
+    TaskParam task = Task("/file");
+    task.StopWait = 200;
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
+    {
+        std::unique_lock lock(g_log.mutex);
+        ASSERT_TRUE(g_log.changed.wait_for(lock, 10s, [] { return g_log.holding; }));
+    }
+    platform::DownloadDestroy(m_download); // returns although the routine still holds the thread
+    m_download = nullptr;
+    {
+        std::lock_guard lock(g_log.mutex);
+        g_log.holdTotalSize = false;
+    }
+    g_log.changed.notify_all();
+    // The thread left behind ends by itself: its part file goes, and no end is reported.
+    for (int i = 0; i < 500 && !FolderContents().empty(); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(FolderContents().empty());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(Events().size(), 1u);
+}
+
+} // namespace
