@@ -188,6 +188,21 @@ TEST_F(NoticeWorkerTest, AnAcceptedUpdateReplacesTheDatabaseEndToEnd) {
                     testing::AnyOf("sj.edb", "x.ini", "settings.ini", "published.edb", "game"));
 }
 
+TEST_F(NoticeWorkerTest, WithoutAnOldFileTheDownloadStartsAtOnceAndTheWorkerGoesOn) {
+    m_boxes.Answer("数据库更新", platform::MessageBoxYes);
+    m_stage.Server().Misbehave("/file/", {.delay = std::chrono::milliseconds(1000)});
+
+    RunWorker();
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 1000);
+    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
+
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(platform::DbReadText(1), "新英雄");
+}
+
 // The link is resolved before the old file goes: when it does not resolve to a download of sj.edb,
 // the old database stays and is opened.
 TEST_F(NoticeWorkerTest, AFailedResolutionKeepsAndOpensTheOldDatabase) {
