@@ -29,8 +29,10 @@ std::size_t Utf8Sequence(const char* at, std::size_t left) {
 std::size_t Utf16Unit(const char* at, std::size_t left) {
     if (left < 2)
         return left;
-    auto high = static_cast<unsigned char>(at[1]);
-    return high >= 0xD8 && high <= 0xDB && left >= 4 ? 4 : 2; // a surrogate pair is one character
+    // A surrogate pair is one character; a lone surrogate is one unit.
+    auto isHigh = [](unsigned char b) { return b >= 0xD8 && b <= 0xDB; };
+    auto isLow = [](unsigned char b) { return b >= 0xDC && b <= 0xDF; };
+    return left >= 4 && isHigh(static_cast<unsigned char>(at[1])) && isLow(static_cast<unsigned char>(at[3])) ? 4 : 2;
 }
 
 // Converts with iconv; a character that cannot be converted becomes `replacement` and the

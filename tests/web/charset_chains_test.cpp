@@ -53,6 +53,11 @@ TEST(CharsetChains, OnlyTheByteChainComposesCombiningMarks) {
     EXPECT_EQ(Utf8TextToGbk(decomposed).front(), 'e');
 }
 
+TEST(CharsetChains, ALoneSurrogateSpoilsOnlyItself) {
+    EXPECT_EQ(WideToGbkText(std::string("\x00\xD8x\0", 4)), "?x");
+    EXPECT_EQ(WideToGbkText(std::string("\x00\xDCx\0", 4)), "?x");
+}
+
 TEST(CharsetChains, WideSteps) {
     EXPECT_EQ(Utf8ToWide("A\xE4\xB8\xAD"), std::string("A\0\x2D\x4E", 4));
     EXPECT_EQ(Utf8ToWide(""), "");
