@@ -1,0 +1,27 @@
+#pragma once
+
+// Creation and release of the program state, and the modules' initialisation hooks.
+
+#include <mutex>
+
+namespace app {
+
+// Creates the objects of the program state: the four image groups, the registry reader, the pop-up
+// menu, the task record with the downloader's defaults and the one downloader.
+void InitGlobals();
+
+// The exit clean-up, run by the runtime on the UI thread. Stops the downloader before anything else
+// goes, so that no download completion reads state that is being released. Runs at most once for
+// each InitGlobals.
+void ReleaseGlobals();
+
+// Held by whoever hands DownloadTask to Downloader and by the exit clean-up while it destroys the
+// downloader: a worker that starts a download late finds Downloader null instead of destroyed.
+std::mutex& DownloaderLock();
+
+int ModuleInit1();
+int ModuleInit2();
+int ModuleInit3();
+void ModuleInit3Body();
+
+} // namespace app

@@ -1,0 +1,129 @@
+#include "app/main_window.h"
+
+#include "app/game_directory.h"
+#include "app/notice_worker.h"
+#include "app/program_state.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/kit.h"
+#include "platform/threads.h"
+
+namespace app {
+
+using platform::Text;
+
+namespace {
+
+const Text PageTabs = "英雄框架选择夹";
+const Text PageMarker = "选择夹热点";
+
+// The marker's top beside page 1, and where a refused page leaves it.
+constexpr int MarkerAtHome = 115;
+constexpr int MarkerAfterRefusal = 160;
+
+constexpr int MessageStyleInformation = 64;
+constexpr int WindowMinimised = 2;
+constexpr int WmNcLButtonDown = 161;
+constexpr int HtCaption = 2;
+
+constexpr unsigned Rgb(unsigned red, unsigned green, unsigned blue) {
+    return red | (green << 8) | (blue << 16);
+}
+
+int CurrentPage() {
+    return platform::ReadPropertyInt(MainWindow, PageTabs, platform::PropValue);
+}
+
+void ShowPage(int page) {
+    platform::WriteProperty(MainWindow, PageTabs, platform::PropValue, page);
+}
+
+void MoveMarker(int top) {
+    platform::WriteProperty(MainWindow, PageMarker, platform::PropTop, top);
+}
+
+} // namespace
+
+void OnMainWindowCreated() {
+    SetupMainMenu();
+    MoveMarker(MarkerAtHome);
+    ReadGameDirectory();
+    platform::StartThread(NoticeThreadEntry);
+}
+
+void SetupMainMenu() {
+    platform::exui_zhishuxing_MenuEx(MainMenu, MainMenuItemCallback, platform::Bytes(), Rgb(10, 10, 243),
+                                     Rgb(242, 11, 153), 25, 0, 16, 16, 3, 3, platform::Bytes(), 0);
+    platform::exui_charuxiangmu_MenuEx(MainMenu, 1, "官方网站");
+    platform::exui_charuxiangmu_MenuEx(MainMenu, 2, "留言反馈");
+}
+
+void MainMenuItemCallback(int value) {
+    OnMainMenuItem(value);
+}
+
+void OnMainMenuItem(int value) {
+    if (value == 1)
+        platform::OpenUrl(OfficialSiteUrl.Get());
+    else if (value == 2)
+        platform::LoadWindow(FeedbackWindow, true);
+}
+
+void OnExitButtonClicked() {
+    platform::DestroyUnit(MainWindow);
+}
+
+void OnMinimizeButtonClicked() {
+    platform::WriteWindowProperty(MainWindow, platform::PropWindowState, WindowMinimised);
+}
+
+void OnMenuButtonClicked() {
+    platform::exui_danchu_MenuEx(MainMenu, 80, 0);
+}
+
+// The whole background picture acts as the title bar.
+void OnBackgroundMouseDown() {
+    platform::SendUnitMessage(MainWindow, WmNcLButtonDown, HtCaption, 0);
+}
+
+void OnLogoClicked() {
+    platform::OpenUrl(OfficialSiteUrl.Get());
+}
+
+// The page is read anew for each test: a refusal turns back to page 1 on the way.
+void OnMainTabChanged() {
+    if (CurrentPage() == 1) {
+        MoveMarker(MarkerAtHome);
+        return;
+    }
+    if (CurrentPage() == 2) {
+        if (DatabaseLoaded != 1) {
+            MoveMarker(MarkerAfterRefusal);
+            ShowPage(1);
+            platform::ShowMessageBox("数据库尚未加载！", MessageStyleInformation, "提示");
+        } else if (GameDirectory.Get().empty()) {
+            ShowPage(1);
+            MoveMarker(MarkerAfterRefusal);
+            platform::ShowMessageBox("未获取到游戏目录,请手动选择!", MessageStyleInformation, "提示");
+        }
+    }
+    if (CurrentPage() == 3) {
+        if (DatabaseLoaded != 1) {
+            MoveMarker(MarkerAfterRefusal);
+            ShowPage(1);
+            platform::ShowMessageBox("数据库尚未加载！", MessageStyleInformation, "提示");
+        } else if (GameDirectory.Get().empty()) {
+            ShowPage(1);
+            MoveMarker(MarkerAfterRefusal);
+        }
+    }
+}
+
+void OnWardListExpandTick() {}
+
+void OnWardListCollapseTick() {}
+
+void OnWardPanelHandleClicked() {}
+
+} // namespace app

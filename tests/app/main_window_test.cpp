@@ -1,0 +1,131 @@
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "platform/controls.h"
+#include "platform/kit.h"
+#include "support/main_window_session.h"
+#include "support/ui_session.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using platform::Text;
+
+const Text Tabs = "英雄框架选择夹";
+const Text Marker = "选择夹热点";
+
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override { m_session = &test::MainWindowSession::Open("C:\\Games\\LOL"); }
+
+    static int Page() { return platform::ReadPropertyInt(app::MainWindow, Tabs, platform::PropValue); }
+    static int MarkerTop() { return platform::ReadPropertyInt(app::MainWindow, Marker, platform::PropTop); }
+
+    // As the user does it: the tab control shows the page, then tells its handler.
+    static void ChoosePage(int page) {
+        platform::WriteProperty(app::MainWindow, Tabs, platform::PropValue, page);
+        platform::RaiseEvent(app::MainWindow, Tabs, 10, {page});
+    }
+
+    test::MainWindowSession* m_session = nullptr;
+};
+
+TEST_F(MainWindowTest, CreationSetsUpTheMenuMarkerAndGameDirectory) {
+    EXPECT_EQ(m_session->MarkerTopAtCreation(), 115);
+    EXPECT_EQ(m_session->DirectoryBoxAtCreation(), "C:\\Games\\LOL");
+    EXPECT_EQ(platform::MenuItemTitles(app::MainMenu), (std::vector<Text>{"官方网站", "留言反馈"}));
+}
+
+TEST_F(MainWindowTest, PageGateNeedsTheDatabaseAndTheGameDirectory) {
+    struct Case {
+        int databaseLoaded;
+        Text gameDirectory;
+        int chosen;
+        int pageAfter;
+        int markerAfter;
+        std::optional<Text> message; // style 64, title "提示"
+    };
+    // The marker starts at 137 in every case, so that a case that must not move it shows it.
+    const Case cases[] = {
+        {0, "C:\\Games\\LOL", 2, 1, 160, Text("数据库尚未加载！")},
+        {0, "C:\\Games\\LOL", 3, 1, 160, Text("数据库尚未加载！")},
+        {0, "", 2, 1, 160, Text("数据库尚未加载！")},
+        {0, "", 3, 1, 160, Text("数据库尚未加载！")},
+        {1, "", 2, 1, 160, Text("未获取到游戏目录,请手动选择!")},
+        {1, "", 3, 1, 160, std::nullopt},
+        {0, "", 1, 1, 115, std::nullopt},
+        {1, "C:\\Games\\LOL", 1, 1, 115, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loaded " << c.databaseLoaded << " directory '" << c.gameDirectory
+                                        << "' page " << c.chosen);
+        test::MessageBoxRecorder boxes;
+        platform::WriteProperty(app::MainWindow, Tabs, platform::PropValue, 1);
+        platform::WriteProperty(app::MainWindow, Marker, platform::PropTop, 137);
+        app::DatabaseLoaded = c.databaseLoaded;
+        app::GameDirectory = c.gameDirectory;
+
+        ChoosePage(c.chosen);
+
+        EXPECT_EQ(Page(), c.pageAfter);
+        EXPECT_EQ(MarkerTop(), c.markerAfter);
+        const auto shown = boxes.Boxes();
+        if (c.message) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, *c.message);
+            EXPECT_EQ(shown[0].style, 64);
+            EXPECT_EQ(shown[0].title, "提示");
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+    app::DatabaseLoaded = 0;
+}
+
+TEST_F(MainWindowTest, ChoosingHomeAfterARefusalMovesTheMarkerBack) {
+    test::MessageBoxRecorder boxes;
+    app::DatabaseLoaded = 0;
+    ChoosePage(2);
+    ASSERT_EQ(MarkerTop(), 160);
+    ChoosePage(1);
+    EXPECT_EQ(MarkerTop(), 115);
+}
+
+TEST_F(MainWindowTest, OfficialSiteOpensFromTheMenuAndTheLogo) {
+    test::UrlRecorder urls;
+    platform::ChooseMenuItem(app::MainMenu, 1);
+    platform::RaiseEvent(app::MainWindow, "顶部logo", 4);
+    // Values the menu does not hold do nothing.
+    app::OnMainMenuItem(3);
+    app::OnMainMenuItem(0);
+    EXPECT_EQ(urls.Opened(), (std::vector<Text>{test::MainWindowSession::OfficialSite,
+                                                test::MainWindowSession::OfficialSite}));
+    EXPECT_FALSE(platform::WindowExists(app::FeedbackWindow));
+}
+
+TEST_F(MainWindowTest, FeedbackItemOpensTheFeedbackWindowModally) {
+    std::atomic<bool> sawWindow{false};
+    // The modal call returns only once the window is closed, so a worker closes it.
+    std::thread user([&] {
+        while (!platform::WindowExists(app::FeedbackWindow))
+            std::this_thread::yield();
+        sawWindow = true;
+        platform::RaiseEvent(app::FeedbackWindow, "按钮EX5", 0);
+    });
+    platform::ChooseMenuItem(app::MainMenu, 2);
+    user.join();
+    EXPECT_TRUE(sawWindow);
+    EXPECT_FALSE(platform::WindowExists(app::FeedbackWindow));
+    EXPECT_TRUE(platform::WindowExists(app::MainWindow));
+}
+
+TEST_F(MainWindowTest, MinimiseButtonMinimisesTheWindow) {
+    platform::RaiseEvent(app::MainWindow, "最小化按钮", 0);
+    EXPECT_EQ(platform::ReadWindowProperty(app::MainWindow, platform::PropWindowState), 2);
+    platform::WriteWindowProperty(app::MainWindow, platform::PropWindowState, 0);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "app/globals.h"
+#include "app/program_state.h"
+#include "app/start_routine.h"
+#include "install/start_download.h"
+#include "platform/controls.h"
+#include "platform/downloader.h"
+#include "platform/files.h"
+#include "platform/kit.h"
+#include "platform/runtime.h"
+#include "support/refusing_port.h"
+#include "support/stand_in_server.h"
+#include "support/temporary_program_directory.h"
+#include "support/ui_session.h"
+#include "support/wine_prefix.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using platform::Text;
+namespace fs = std::filesystem;
+
+// A file of a megabyte whose first 64 KiB come at once and the rest never, until the server stops.
+void ServeStalledFile(test::StandInServer& server) {
+    server.Get("", "/stalled.zip", [&server](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(1 << 20, "application/zip",
+                                      [&server](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset == 0) {
+                                              const std::string first(64 * 1024, 'x');
+                                              return sink.write(first.data(), first.size());
+                                          }
+                                          server.WaitUnlessStopped(std::chrono::seconds(60));
+                                          return false;
+                                      });
+    });
+}
+
+// Hands a download of `url` into `path` to the one downloader, as a download start does.
+bool StartStalledDownload(const std::string& url, const fs::path& path) {
+    std::lock_guard lock(app::DownloaderLock());
+    platform::TaskParam task = app::DownloadTask;
+    task.Options = 4096;
+    task.Url = url;
+    task.LocalPath = platform::PathText(path);
+    task.StopWait = 5000;
+    return platform::DownloadAddTask(app::Downloader, task);
+}
+
+std::string TinyPng() {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The clean-up keeps the hero icons' group for workers until the process ends; a test process
+// goes on, so it frees the group itself.
+void ReleaseGlobalsForGood() {
+    app::ReleaseGlobals();
+    platform::exui_leixiaohui_GroupphotoEx(app::HeroIconImages);
+    app::HeroIconImages = nullptr;
+}
+
+bool HasFiles(const fs::path& folder) {
+    return fs::exists(folder) && !fs::is_empty(folder);
+}
+
+TEST(InitGlobals, CreatesTheObjectsAndTheTaskDefaults) {
+    test::StartRuntimeOnce();
+    app::InitGlobals();
+    EXPECT_NE(app::SkinThumbnailImages, nullptr);
+    EXPECT_NE(app::HeroIconImages, nullptr);
+    EXPECT_NE(app::AppliedMarkImages, nullptr);
+    EXPECT_NE(app::WeeklyFreeIconImages, nullptr);
+    EXPECT_NE(app::Registry, nullptr);
+    EXPECT_NE(app::MainMenu, nullptr);
+    ASSERT_NE(app::Downloader, nullptr);
+    EXPECT_FALSE(platform::DownloadIsBusy(app::Downloader));
+
+    const platform::TaskParam& task = app::DownloadTask;
+    const std::pair<int, int> numbers[] = {
+        {task.Options, 1},         {task.Connections, 1},
+        {task.SpeedLimit, 0},      {task.ConnectTimeout, 20000},
+        {task.SendTimeout, 20000}, {task.ReceiveTimeout, 20000},
+        {task.StopWait, 1000},     {task.ReceiveSize, 20480},
+        {task.SendSize, 1024},     {task.FtpTransferMode, 1},
+    };
+    for (const auto& [actual, expected] : numbers)
+        EXPECT_EQ(actual, expected);
+    EXPECT_EQ(task.FtpUser, "anonymous");
+    EXPECT_EQ(task.FtpPassword.size(), 17u);
+    EXPECT_NE(task.FtpPassword.find('@'), Text::npos);
+    EXPECT_EQ(task.ModeExtensions, ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm");
+    for (const Text* text : {&task.Url, &task.LocalPath, &task.FtpRemoteName, &task.Proxy, &task.Referer})
+        EXPECT_EQ(*text, "");
+    EXPECT_EQ(task.MessageRoutine, nullptr);
+    EXPECT_EQ(task.EventRoutine, nullptr);
+    ReleaseGlobalsForGood();
+}
+
+TEST(ReleaseGlobals, ReleasesOnceForEachInit) {
+    test::StartRuntimeOnce();
+    app::InitGlobals();
+    app::GameDirectory = "C:\\Games\\LOL";
+    app::OfficialSiteUrl = "http://www.site.localhost/";
+    app::TextAdLinks[7] = "http://ad.localhost/8";
+
+    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(app::HeroIconImages, TinyPng()), 1);
+
+    app::ReleaseGlobals();
+    EXPECT_EQ(app::Downloader, nullptr);
+    EXPECT_EQ(app::SkinThumbnailImages, nullptr);
+    // The hero icons lose their pictures but stay usable for a worker that is still adding one.
+    ASSERT_NE(app::HeroIconImages, nullptr);
+    EXPECT_EQ(platform::exui_quweitujubing_GroupphotoEx(app::HeroIconImages, 1), -1);
+    EXPECT_EQ(app::MainMenu, nullptr);
+    EXPECT_EQ(app::Registry, nullptr);
+    EXPECT_EQ(app::GameDirectory.Get(), "");
+    EXPECT_EQ(app::OfficialSiteUrl.Get(), "");
+    EXPECT_EQ(app::TextAdLinks[7].Get(), "");
+    EXPECT_EQ(app::DownloadTask.FtpUser, "");
+
+    // A second clean-up finds nothing of its own to release.
+    app::GameDirectory = "C:\\after";
+    app::ReleaseGlobals();
+    EXPECT_EQ(app::GameDirectory.Get(), "C:\\after");
+    platform::exui_leixiaohui_GroupphotoEx(app::HeroIconImages);
+
+    app::InitGlobals();
+    EXPECT_NE(app::Downloader, nullptr);
+    ReleaseGlobalsForGood();
+    EXPECT_EQ(app::GameDirectory.Get(), "");
+}
+
+TEST(ReleaseGlobals, StopsARunningDownloadFirstAndRefusesLaterStarts) {
+    test::StartRuntimeOnce();
+    test::TemporaryProgramDirectory program;
+    test::StandInServer server;
+    ServeStalledFile(server);
+    server.Start();
+    const fs::path folder = program.Path() / "downloads";
+    fs::create_directories(folder);
+    app::InitGlobals();
+    ASSERT_TRUE(StartStalledDownload(server.Url("/stalled.zip"), folder / "pack.zip"));
+    ASSERT_TRUE(test::PumpUntil([] { return platform::DownloadGetDoneLength(app::Downloader) > 0; }));
+
+    ReleaseGlobalsForGood();
+
+    // The stopped download leaves nothing behind, and a worker that starts one now is refused
+    // instead of reaching a destroyed downloader.
+    EXPECT_FALSE(HasFiles(folder));
+    EXPECT_FALSE(install::StartDownload(server.Url("/stalled.zip"), platform::PathText(folder), "late.zip"));
+    EXPECT_FALSE(HasFiles(folder));
+}
+
+// The whole run as the program makes it: the runtime, StartRoutine and the end of the program,
+// in a process of its own. The exit button is clicked while a download runs; the exit clean-up
+// stops it, so that its partial file is gone once the process has ended with code 0.
+TEST(StartRoutineDeathTest, RunsUntilTheExitButtonAndCleansUpAtTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Chosen by the test process and inherited by the process that runs the program.
+    const char* const variable = "WARDROBE_TEST_DOWNLOAD_FOLDER";
+    if (std::getenv(variable) == nullptr) {
+        const fs::path chosen = fs::temp_directory_path() / ("wardrobe-exit-" + std::to_string(::getpid()));
+        fs::remove_all(chosen);
+        ::setenv(variable, chosen.c_str(), 1);
+    }
+    const fs::path folder = std::getenv(variable);
+
+    EXPECT_EXIT(
+        {
+            auto require = [](bool ok, const char* what) {
+                if (!ok) {
+                    std::fprintf(stderr, "not so: %s\n", what);
+                    std::_Exit(3);
+                }
+            };
+            test::StartRuntimeOnce();
+            test::TemporaryProgramDirectory program;
+            test::WinePrefix prefix;
+            prefix.SetGameDirectory("C:\\Games\\LOL");
+            test::RefusingPort refusing;
+            const std::string nowhere = "127.0.0.1:" + std::to_string(refusing.Port());
+            program.SetSetting("NoticeHost", nowhere);
+            program.SetSetting("StatisticsPageUrl", "http://" + nowhere + "/");
+            test::StandInServer server;
+            ServeStalledFile(server);
+            server.Start();
+            fs::create_directories(folder);
+            test::MessageBoxRecorder boxes;
+
+            std::thread user([&] {
+                while (!platform::WindowExists(app::MainWindow))
+                    std::this_thread::yield();
+                // The state was there before the window: its created event found it.
+                require(platform::ReadPropertyInt(app::MainWindow, "选择夹热点", platform::PropTop) == 115,
+                        "marker at 115");
+                require(platform::ReadPropertyText(app::MainWindow, "编辑框EX1", platform::PropValue) ==
+                            "C:\\Games\\LOL",
+                        "game directory shown");
+                require(platform::MenuItemTitles(app::MainMenu).size() == 2, "two menu items");
+                require(StartStalledDownload(server.Url("/stalled.zip"), folder / "pack.zip"),
+                        "download taken");
+                while (platform::DownloadGetDoneLength(app::Downloader) == 0)
+                    std::this_thread::yield();
+                require(HasFiles(folder), "partial file written");
+                platform::RaiseEvent(app::MainWindow, "退出按钮", 0);
+            });
+            user.detach();
+            platform::EndProgram(app::StartRoutine());
+        },
+        testing::ExitedWithCode(0), "");
+
+    EXPECT_TRUE(fs::exists(folder));
+    EXPECT_FALSE(HasFiles(folder));
+    fs::remove_all(folder);
+}
+
+} // namespace
