@@ -18,6 +18,8 @@ std::mutex g_mutex;
 MessageBoxAnswerer g_answerer;
 std::function<Text(const Text&)> g_chooser;
 
+constexpr int MessageBoxOk = 1;
+constexpr int MessageBoxNo = 7;
 constexpr int ButtonsMask = 0x0F;
 constexpr int YesNoButtons = 4;
 constexpr int IconMask = 0xF0;
@@ -44,10 +46,13 @@ int ShowRealMessageBox(const Text& text, int style, const Text& title) {
         box.setStandardButtons(QMessageBox::Ok);
         box.button(QMessageBox::Ok)->setText(QString::fromUtf16(u"确定"));
     }
-    switch (box.exec()) {
+    box.exec();
+    // A box closed without a button (Escape, the window's close) gives its escape answer.
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MessageBoxYes;
-    case QMessageBox::No: return 7;
-    default: return 1;
+    case QMessageBox::No: return MessageBoxNo;
+    case QMessageBox::Ok: return MessageBoxOk;
+    default: return (style & ButtonsMask) == YesNoButtons ? MessageBoxNo : MessageBoxOk;
     }
 }
 

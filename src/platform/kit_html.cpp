@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "platform/threads.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace platform::kit {
@@ -19,7 +20,9 @@ KitHtml::KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent)
 }
 
 void KitHtml::Load(const Text& url) {
-    if (url.empty())
+    // Web pages only: the fetch would read a file: address from the disk.
+    Text lower = ToLower(url);
+    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)
         return;
     // The fetch must not hold up the window; the result comes back by handle, as the viewer may be
     // gone by then.
@@ -36,12 +39,19 @@ void KitHtml::Load(const Text& url) {
 void KitHtml::ShowPage(const Bytes& page) {
     QByteArray bytes(page.data(), static_cast<qsizetype>(page.size()));
     QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    setHtml(decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes));
+    QString html = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+    // Scripts never run here; without this their source would show as text.
+    static const QRegularExpression scripts("<script\\b.*?</script\\s*>",
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    html.remove(scripts);
+    setHtml(html);
 }
 
 QVariant KitHtml::loadResource(int, const QUrl&) {
     // Pictures and style sheets would be read from wherever the page points, local files included.
-    return {};
+    // An empty value, not a null one: for a null one the document reads local files itself.
+    return QByteArray();
 }
 
 } // namespace platform::kit

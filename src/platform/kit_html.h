@@ -1,7 +1,7 @@
 #pragma once
 
-// HtmlViewer: shows the page at the StatisticsPageUrl setting, fetched on a worker thread when the
-// window is created. It shows the page's text and layout only: it runs no scripts, follows no links
+// HtmlViewer: shows the page at the StatisticsPageUrl setting (an http or https address), fetched on
+// a worker thread when the window is created. It shows the page's text and layout only: it runs no scripts, follows no links
 // and loads nothing the page refers to.
 
 #include "platform/kit_control.h"

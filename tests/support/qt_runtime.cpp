@@ -4,7 +4,6 @@
 #include "platform/kit_control.h"
 #include "platform/kit_units.h"
 #include "platform/runtime.h"
-#include "support/refusing_port.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +11,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -38,9 +41,14 @@ void StartQtRuntime() {
         return;
     Directory() = std::filesystem::temp_directory_path() / ("wardrobe-runtime-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Directory());
-    static RefusingPort refusing;
-    std::ofstream(Directory() / "settings.ini")
-        << "[settings]\nStatisticsPageUrl=http://127.0.0.1:" << refusing.Port() << "/\n";
+    std::ofstream(Directory() / "settings.ini") << "[settings]\nStatisticsPageUrl=about:blank\n";
+
+    // As the program ends with _Exit, so does a test process that ran the runtime: a worker the
+    // runtime started may still run, and must not meet static objects being destroyed under it.
+    std::atexit([] {
+        std::fflush(nullptr);
+        std::_Exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
+    });
 
     static int argc = 1;
     static char name[] = "wardrobe-tests";

@@ -18,8 +18,8 @@ class QWidget;
 
 namespace test {
 
-// The HTML view's statistics page points at a loopback port that refuses connections, so that no
-// window a test opens reaches outside the machine.
+// The HTML view's statistics page is no web address, so a window a test opens fetches nothing; a
+// test that wants the page sets StatisticsPageUrl in a program directory of its own.
 void StartQtRuntime();
 const std::filesystem::path& RuntimeProgramDirectory();
 

@@ -1,0 +1,152 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using platform::Bytes;
+using platform::RegistryRoot;
+using platform::Text;
+
+// A Wine prefix of its own for each test, made of the two files Wine keeps its registry in.
+class RegistryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_prefix = std::filesystem::temp_directory_path() /
+                   ("wardrobe-prefix-" + std::to_string(::getpid()) + "-" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_prefix);
+        const char* previous = std::getenv("WINEPREFIX");
+        m_previous = previous ? previous : "";
+        m_hadPrevious = previous != nullptr;
+        ::setenv("WINEPREFIX", m_prefix.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_hadPrevious)
+            ::setenv("WINEPREFIX", m_previous.c_str(), 1);
+        else
+            ::unsetenv("WINEPREFIX");
+        std::filesystem::remove_all(m_prefix);
+    }
+
+    void Write(const char* file, const std::string& text) {
+        std::ofstream(m_prefix / file, std::ios::binary) << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+                                                        << text;
+    }
+
+    // What the program's registry reader does: the size first, then the value into a buffer.
+    static int Read(RegistryRoot root, const Text& subkey, const Text& name, Bytes& value, int& type) {
+        int key = 0;
+        int result = platform::RegOpenKeyA(root, subkey, key);
+        if (result != 0)
+            return result;
+        int size = 0;
+        result = platform::RegQueryValueExA(key, name, type, nullptr, size);
+        if (result == 0) {
+            value.assign(size, '\0');
+            result = platform::RegQueryValueExA(key, name, type, &value, size);
+        }
+        EXPECT_EQ(platform::RegCloseKey(key), 0);
+        return result;
+    }
+
+    std::filesystem::path m_prefix;
+    std::string m_previous;
+    bool m_hadPrevious = false;
+};
+
+TEST_F(RegistryTest, TheMachineKeysAreReadInTheThirtyTwoBitViewFirst) {
+    Write("system.reg",
+          "[Software\\\\Classes\\\\.txt] 1700000000\n@=\"txtfile\"\n\n"
+          "[Software\\\\Tencent\\\\LOL] 1700000000\n#time=1d9\n\"InstallPath\"=\"C:\\\\plain view\"\n"
+          "\"OnlyPlain\"=\"plain\"\n\n"
+          "[Software\\\\Wow6432Node\\\\Tencent\\\\LOL] 1700000000\n"
+          "\"InstallPath\"=\"D:\\\\\\x7f51\\x7edc\\x6e38\\x620f\\\\\\x82f1\\x96c4\\x8054\\x76df\"\n"
+          "\"Quoted\"=\"say \\\"hi\\\"\\ttab\"\n"
+          "\"Count\"=dword:0000002a\n"
+          "\"Blob\"=hex:01,02,\\\n  03,ff\n"
+          "\"Expand\"=str(2):\"%ProgramFiles%\\\\x\"\n\n"
+          "[Software\\\\Wow6432Node\\\\Other\\\\Deep\\\\Key] 1700000000\n\"V\"=\"1\"\n");
+    struct Case {
+        const char* name;
+        RegistryRoot root;
+        Text subkey, value;
+        int result, type;
+        Bytes data;
+    };
+    const std::vector<Case> cases = {
+        {"the 32-bit view first", RegistryRoot::LocalMachine, "SOFTWARE\\Tencent\\LOL\\", "InstallPath", 0, 1,
+         Bytes("D:\\网络游戏\\英雄联盟") + '\0'},
+        {"names ignore case", RegistryRoot::LocalMachine, "software\\TENCENT\\lol", "installpath", 0, 1,
+         Bytes("D:\\网络游戏\\英雄联盟") + '\0'},
+        {"a view without the value", RegistryRoot::LocalMachine, "SOFTWARE\\Tencent\\LOL\\", "OnlyPlain", 2, 0, ""},
+        {"escapes", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Quoted", 0, 1, Bytes("say \"hi\"\ttab") + '\0'},
+        {"a number", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Count", 0, 4, Bytes("\x2a\0\0\0", 4)},
+        {"bytes over two lines", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Blob", 0, 3, Bytes("\x01\x02\x03\xff")},
+        {"an expandable text", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Expand", 0, 2,
+         Bytes("%ProgramFiles%\\x") + '\0'},
+        {"a key only on the way to another", RegistryRoot::LocalMachine, "Software\\Other", "V", 2, 0, ""},
+        {"the deep key itself", RegistryRoot::LocalMachine, "Software\\Other\\Deep\\Key", "V", 0, 1, Bytes("1") + '\0'},
+        {"no such key", RegistryRoot::LocalMachine, "Software\\Nobody", "InstallPath", 2, 0, ""},
+        {"classes", RegistryRoot::ClassesRoot, ".txt", "", 0, 1, Bytes("txtfile") + '\0'},
+        {"the user's keys are elsewhere", RegistryRoot::CurrentUser, "Software\\Tencent\\LOL", "InstallPath", 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes value;
+        int type = 0;
+        EXPECT_EQ(Read(c.root, c.subkey, c.value, value, type), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(value, c.data);
+        }
+    }
+}
+
+TEST_F(RegistryTest, APrefixWithoutTheThirtyTwoBitViewReadsThePlainKey) {
+    Write("system.reg", "[Software\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"C:\\\\Games\\\\LOL\"\n");
+    Write("user.reg", "[Software\\\\Wine] 1700000000\n\"Version\"=\"win7\"\n");
+    Bytes value;
+    int type = 0;
+    EXPECT_EQ(Read(RegistryRoot::LocalMachine, "SOFTWARE\\Tencent\\LOL\\", "InstallPath", value, type), 0);
+    EXPECT_EQ(value, Bytes("C:\\Games\\LOL") + '\0');
+    EXPECT_EQ(Read(RegistryRoot::CurrentUser, "Software\\Wine", "Version", value, type), 0);
+    EXPECT_EQ(value, Bytes("win7") + '\0');
+}
+
+TEST_F(RegistryTest, BuffersTooSmallAndClosedKeysAreRefused) {
+    Write("system.reg", "[Software\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"C:\\\\LOL\"\n");
+    int key = 0;
+    ASSERT_EQ(platform::RegOpenKeyA(RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", key), 0);
+    EXPECT_NE(key, 0);
+    Bytes buffer(3, '\0');
+    int size = 3, type = 0;
+    EXPECT_EQ(platform::RegQueryValueExA(key, "InstallPath", type, &buffer, size), 234);
+    EXPECT_EQ(size, 7);
+    EXPECT_EQ(platform::RegCloseKey(key), 0);
+    EXPECT_EQ(platform::RegQueryValueExA(key, "InstallPath", type, nullptr, size), 6);
+    EXPECT_EQ(platform::RegCloseKey(key), 6);
+}
+
+TEST_F(RegistryTest, KeysAreCreatedOnlyWhereTheyExist) {
+    Write("system.reg", "[Software\\\\Tencent\\\\LOL] 1700000000\n");
+    int key = 0;
+    EXPECT_EQ(platform::RegCreateKeyA(RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", key), 0);
+    platform::RegCloseKey(key);
+    EXPECT_EQ(platform::RegCreateKeyA(RegistryRoot::LocalMachine, "Software\\Tencent\\New", key), 5);
+}
+
+TEST_F(RegistryTest, WithoutAPrefixEveryKeyIsAbsent) {
+    ::setenv("WINEPREFIX", (m_prefix / "missing").c_str(), 1);
+    int key = 0;
+    for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser, RegistryRoot::ClassesRoot,
+                              RegistryRoot::Users, RegistryRoot::CurrentConfig})
+        EXPECT_EQ(platform::RegOpenKeyA(root, "Software\\Tencent\\LOL\\", key), 2);
+}
+
+} // namespace
