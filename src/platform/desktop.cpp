@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-
 #include <atomic>
 
 namespace platform {
@@ -22,7 +21,9 @@ bool IsWebAddress(const Text& url) {
     return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
-bool IsWindowsProgram(const Text& path) { return ToLower(RightText(path, 4)) == ".exe"; }
+bool IsWindowsProgram(const Text& path) {
+    return ToLower(RightText(path, 4)) == ".exe";
+}
 
 } // namespace
 
@@ -33,9 +34,7 @@ bool OpenUrl(const Text& url) {
     if (auto opener = g_opener.load())
         return opener(url);
     bool opened = false;
-    RunOnUiThread([&] {
-        opened = QDesktopServices::openUrl(QUrl(kit::ToQt(url), QUrl::TolerantMode));
-    });
+    RunOnUiThread([&] { opened = QDesktopServices::openUrl(QUrl(kit::ToQt(url), QUrl::TolerantMode)); });
     return opened;
 }
 
@@ -56,6 +55,8 @@ bool RunProgram(const Text& path, int) {
     return QProcess::startDetached(program, arguments, directory);
 }
 
-void SetUrlOpener(bool (*opener)(const Text& url)) { g_opener = opener; }
+void SetUrlOpener(bool (*opener)(const Text& url)) {
+    g_opener = opener;
+}
 
 } // namespace platform

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-
 #include <mutex>
 
 namespace platform {
@@ -26,11 +25,16 @@ constexpr int IconMask = 0xF0;
 
 QMessageBox::Icon IconOf(int style) {
     switch (style & IconMask) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -49,16 +53,20 @@ int ShowRealMessageBox(const Text& text, int style, const Text& title) {
     box.exec();
     // A box closed without a button (Escape, the window's close) gives its escape answer.
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return MessageBoxYes;
-    case QMessageBox::No: return MessageBoxNo;
-    case QMessageBox::Ok: return MessageBoxOk;
-    default: return (style & ButtonsMask) == YesNoButtons ? MessageBoxNo : MessageBoxOk;
+    case QMessageBox::Yes:
+        return MessageBoxYes;
+    case QMessageBox::No:
+        return MessageBoxNo;
+    case QMessageBox::Ok:
+        return MessageBoxOk;
+    default:
+        return (style & ButtonsMask) == YesNoButtons ? MessageBoxNo : MessageBoxOk;
     }
 }
 
 Text ChooseRealFolder(const Text& title) {
-    QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), kit::ToQt(title), QString(),
-                                                       QFileDialog::ShowDirsOnly);
+    QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), kit::ToQt(title),
+                                                       QString(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return {};
     return PathText(std::filesystem::path(chosen.toStdString()));

@@ -1,12 +1,8 @@
 #include "platform/kit.h"
-
 #include "platform/kit_iconbox.h"
 #include "platform/kit_units.h"
-#include "platform/kit_window.h"
 #include "platform/runtime.h"
 #include "platform/threads.h"
-
-#include <QFile>
 
 namespace platform {
 namespace {
@@ -59,8 +55,10 @@ void exui_zhiwenben_IconboxEx(const Text& window, const Text& list, int item, in
     WithIconbox(window, list, [&](KitIconbox& iconbox) { iconbox.SetCellText(item, cell, text, noRedraw); });
 }
 
-void exui_zhishuzhi_IconboxEx(const Text& window, const Text& list, int item, int cell, int value, bool noRedraw) {
-    WithIconbox(window, list, [&](KitIconbox& iconbox) { iconbox.SetCellValue(item, cell, value, noRedraw); });
+void exui_zhishuzhi_IconboxEx(const Text& window, const Text& list, int item, int cell, int value,
+                              bool noRedraw) {
+    WithIconbox(window, list,
+                [&](KitIconbox& iconbox) { iconbox.SetCellValue(item, cell, value, noRedraw); });
 }
 
 Text exui_quwenben_IconboxEx(const Text& window, const Text& list, int item, int cell) {
@@ -75,34 +73,6 @@ void exui_zhixuanzhong_IconboxEx(const Text& window, const Text& list, int item)
 
 void exui_shuaxin_IconboxEx(const Text& window, const Text& list) {
     WithIconbox(window, list, [](KitIconbox& iconbox) { iconbox.update(); });
-}
-
-int UnitWindowHandle(const Text& window, const Text& control) {
-    int handle = 0;
-    RunOnUiThread([&] {
-        if (kit::KitControl* found = kit::RequireControl(window, control))
-            handle = found->Handle();
-    });
-    return handle;
-}
-
-void exui_zujianzhijiaodian_kuozhanjiekou(int handle, bool focus) {
-    RunOnUiThread([&] {
-        kit::KitControl* control = kit::ControlByHandle(handle);
-        if (!control)
-            return;
-        if (focus)
-            control->Window()->MoveKitFocus(control);
-        else
-            control->Window()->DropKitFocus(control);
-    });
-}
-
-Bytes PictureResource(const Text& name) {
-    QFile file(":/pictures/" + QString::fromStdString(name));
-    if (name.empty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
 }
 
 } // namespace platform

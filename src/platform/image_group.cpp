@@ -8,7 +8,7 @@
 namespace platform {
 
 class ImageGroup {
-public:
+  public:
     std::vector<int> handles; // by index - 1
 };
 
@@ -29,7 +29,9 @@ void Release(ImageGroup* group) {
 
 } // namespace
 
-ImageGroup* exui_leichushihua_GroupphotoEx() { return new ImageGroup; }
+ImageGroup* exui_leichushihua_GroupphotoEx() {
+    return new ImageGroup;
+}
 
 void exui_leixiaohui_GroupphotoEx(ImageGroup* group) {
     if (!group)
@@ -51,8 +53,8 @@ void exui_chuangjian_GroupphotoEx(ImageGroup* group) {
 int exui_zairuweitucongzijieji_GroupphotoEx(ImageGroup* group, const Bytes& picture) {
     if (!group || picture.empty())
         return -1;
-    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(picture.data()),
-                                    static_cast<int>(picture.size()));
+    QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<int>(picture.size()));
     if (image.isNull())
         return -1;
     std::lock_guard lock(g_mutex);

@@ -13,9 +13,9 @@ namespace platform {
 
 // Image group: decoded pictures by 1-based index.
 class ImageGroup;
-ImageGroup* exui_leichushihua_GroupphotoEx();               // create
-void exui_leixiaohui_GroupphotoEx(ImageGroup* group);       // destroy
-void exui_chuangjian_GroupphotoEx(ImageGroup* group);       // empty; earlier handles show nothing
+ImageGroup* exui_leichushihua_GroupphotoEx();         // create
+void exui_leixiaohui_GroupphotoEx(ImageGroup* group); // destroy
+void exui_chuangjian_GroupphotoEx(ImageGroup* group); // empty; earlier handles show nothing
 // Appends the picture; its index, or -1 when the bytes are no picture (empty bytes included).
 int exui_zairuweitucongzijieji_GroupphotoEx(ImageGroup* group, const Bytes& picture);
 // The bitmap handle of an index, what a list cell holds to show it; -1 outside the group.
@@ -24,12 +24,12 @@ int exui_quweitujubing_GroupphotoEx(ImageGroup* group, int index);
 // Pop-up menu.
 class PopupMenu;
 using MenuItemRoutine = void (*)(int value);
-PopupMenu* exui_leichushihua_MenuEx();         // create
-void exui_leixiaohui_MenuEx(PopupMenu* menu);  // destroy
+PopupMenu* exui_leichushihua_MenuEx();        // create
+void exui_leixiaohui_MenuEx(PopupMenu* menu); // destroy
 void exui_zhishuxing_MenuEx(PopupMenu* menu, MenuItemRoutine itemRoutine, const Bytes& skin,
-                            unsigned firstColour, unsigned secondColour, int itemHeight,
-                            int separatorHeight, int layout1, int layout2, int layout3, int layout4,
-                            const Bytes& font, int lastLayout);
+                            unsigned firstColour, unsigned secondColour, int itemHeight, int separatorHeight,
+                            int layout1, int layout2, int layout3, int layout4, const Bytes& font,
+                            int lastLayout);
 // Appends an item (the position and the kit's five further arguments at their defaults).
 void exui_charuxiangmu_MenuEx(PopupMenu* menu, int value, const Text& title);
 // Opens the menu at the mouse, at least `leastWidth` pixels wide; sub-menu 0 is the top level.
@@ -58,7 +58,8 @@ int exui_jiaruxiangmu_IconboxEx(const Text& window, const Text& list, bool noRed
 // ignored.
 void exui_zhiwenben_IconboxEx(const Text& window, const Text& list, int item, int cell, const Text& text,
                               bool noRedraw);
-void exui_zhishuzhi_IconboxEx(const Text& window, const Text& list, int item, int cell, int value, bool noRedraw);
+void exui_zhishuzhi_IconboxEx(const Text& window, const Text& list, int item, int cell, int value,
+                              bool noRedraw);
 // A cell's text; empty outside the list.
 Text exui_quwenben_IconboxEx(const Text& window, const Text& list, int item, int cell);
 // Shows the item as the list's selected one; an item outside the list is ignored.

@@ -28,13 +28,20 @@ template <typename Control> Maker Make() {
 
 const std::map<QString, Maker>& Makers() {
     static const std::map<QString, Maker> makers = {
-        {"WindowEx", Make<KitInvisible>()},       {"ZipControl", Make<KitInvisible>()},
-        {"LabelEx", Make<KitLabel>()},            {"ButtonEx", Make<KitButton>()},
-        {"SuperbuttonEx", Make<KitButton>()},     {"PictureEx", Make<KitPicture>()},
-        {"ShapeframeEx", Make<KitFrame>()},       {"MinutesboxEx", Make<KitFrame>()},
-        {"ProgressbarEx", Make<KitProgress>()},   {"EditboxEx", Make<KitEdit>()},
-        {"SelectthefolderEx", Make<KitTabs>()},   {"IconboxEx", Make<KitIconbox>()},
-        {"Timer", Make<KitTimer>()},              {"HtmlViewer", Make<KitHtml>()},
+        {"WindowEx", Make<KitInvisible>()},
+        {"ZipControl", Make<KitInvisible>()},
+        {"LabelEx", Make<KitLabel>()},
+        {"ButtonEx", Make<KitButton>()},
+        {"SuperbuttonEx", Make<KitButton>()},
+        {"PictureEx", Make<KitPicture>()},
+        {"ShapeframeEx", Make<KitFrame>()},
+        {"MinutesboxEx", Make<KitFrame>()},
+        {"ProgressbarEx", Make<KitProgress>()},
+        {"EditboxEx", Make<KitEdit>()},
+        {"SelectthefolderEx", Make<KitTabs>()},
+        {"IconboxEx", Make<KitIconbox>()},
+        {"Timer", Make<KitTimer>()},
+        {"HtmlViewer", Make<KitHtml>()},
     };
     return makers;
 }
@@ -48,7 +55,8 @@ KitWindow* BuildWindow(const WindowTemplate& spec) {
 
     auto* window = new KitWindow(spec);
     for (const ControlTemplate& controlSpec : spec.controls) {
-        KitControl* container = controlSpec.container.empty() ? nullptr : window->Control(controlSpec.container);
+        KitControl* container =
+            controlSpec.container.empty() ? nullptr : window->Control(controlSpec.container);
         QWidget* parent = container ? container->Widget() : window;
         KitControl* control = Makers().at(controlSpec.type)(window, controlSpec, parent);
         const Place& place = controlSpec.place;

@@ -22,7 +22,9 @@ Text AsText(const PropertyValue& value) {
 KitControl::KitControl(KitWindow* window, ControlTemplate spec)
     : m_window(window), m_spec(std::move(spec)), m_handle(AddControlHandle(this)) {}
 
-KitControl::~KitControl() { RemoveControlHandle(m_handle); }
+KitControl::~KitControl() {
+    RemoveControlHandle(m_handle);
+}
 
 bool KitControl::Read(int property, PropertyValue& value) {
     QWidget* widget = Widget();
@@ -66,6 +68,8 @@ void KitControl::Raise(int event, const EventArgs& args) {
         CallRoutine(it->second, args);
 }
 
-void KitControl::FocusedByUser() { m_window->MoveKitFocus(this); }
+void KitControl::FocusedByUser() {
+    m_window->MoveKitFocus(this);
+}
 
 } // namespace platform::kit

@@ -20,7 +20,7 @@ int AsInt(const PropertyValue& value);
 Text AsText(const PropertyValue& value);
 
 class KitControl {
-public:
+  public:
     KitControl(KitWindow* window, ControlTemplate spec);
     virtual ~KitControl();
     KitControl(const KitControl&) = delete;
@@ -41,11 +41,11 @@ public:
     int Handle() const { return m_handle; }
     KitWindow* Window() const { return m_window; }
 
-protected:
+  protected:
     // The user moved Qt's focus into the control: the kit's focus follows.
     void FocusedByUser();
 
-private:
+  private:
     KitWindow* m_window;
     ControlTemplate m_spec;
     int m_handle;

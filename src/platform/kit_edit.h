@@ -13,18 +13,18 @@ class QPlainTextEdit;
 namespace platform::kit {
 
 class KitEdit : public QWidget, public KitControl {
-public:
+  public:
     KitEdit(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QWidget* Editor() const;
     void ApplyColour();
 

@@ -22,7 +22,9 @@ int LittleEndian(std::string_view field) {
     return static_cast<int>(value);
 }
 
-int Alpha(int opacity) { return std::clamp(opacity, 0, 254) * 255 / 254; }
+int Alpha(int opacity) {
+    return std::clamp(opacity, 0, 254) * 255 / 254;
+}
 
 } // namespace
 
@@ -78,7 +80,9 @@ QColor TextColour(const FontDescription& description, unsigned bgr) {
     return colour;
 }
 
-bool HasTextEffect(const FontDescription& description) { return description.rendering >= 6; }
+bool HasTextEffect(const FontDescription& description) {
+    return description.rendering >= 6;
+}
 
 QColor EffectColour(const FontDescription& description) {
     QColor colour = FromBgr(description.effectColour);

@@ -10,18 +10,18 @@
 namespace platform::kit {
 
 class KitFrame : public QWidget, public KitControl {
-public:
+  public:
     KitFrame(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // Controls that show nothing: the kit's window control, the ZIP control.
 class KitInvisible : public QWidget, public KitControl {
-public:
+  public:
     KitInvisible(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }

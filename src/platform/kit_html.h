@@ -1,8 +1,8 @@
 #pragma once
 
 // HtmlViewer: shows the page at the StatisticsPageUrl setting (an http or https address), fetched on
-// a worker thread when the window is created. It shows the page's text and layout only: it runs no scripts, follows no links
-// and loads nothing the page refers to.
+// a worker thread when the window is created. It shows the page's text and layout only: it runs no scripts,
+// follows no links and loads nothing the page refers to.
 
 #include "platform/kit_control.h"
 
@@ -11,16 +11,16 @@
 namespace platform::kit {
 
 class KitHtml : public QTextBrowser, public KitControl {
-public:
+  public:
     KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
     void ShowPage(const Bytes& page);
 
-protected:
+  protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
-private:
+  private:
     void Load(const Text& url);
 };
 

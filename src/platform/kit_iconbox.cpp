@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-
 #include <algorithm>
 
 namespace platform::kit {
@@ -137,8 +136,8 @@ void KitIconbox::PaintItem(QPainter& painter, int item, const QRect& place) {
         }
         if (contents[i].text.empty())
             continue;
-        int flags = static_cast<int>(AlignmentOf(cell.align)) |
-                    (cell.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+        int flags =
+            static_cast<int>(AlignmentOf(cell.align)) | (cell.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
         QString text = ToQt(contents[i].text);
         painter.setFont(ToQFont(cell.font));
         if (HasTextEffect(cell.font)) {

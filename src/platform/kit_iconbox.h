@@ -9,7 +9,6 @@
 #include "platform/kit_font.h"
 
 #include <QWidget>
-
 #include <vector>
 
 namespace platform::kit {
@@ -26,7 +25,7 @@ struct IconCell {
 };
 
 class KitIconbox : public QWidget, public KitControl {
-public:
+  public:
     KitIconbox(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
@@ -49,7 +48,7 @@ public:
     // Where item `item` stands now, in the control's coordinates.
     QRect ItemRect(int item) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -58,7 +57,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     struct CellContent {
         Text text;
         int value = 0;

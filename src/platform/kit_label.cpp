@@ -61,9 +61,13 @@ void KitLabel::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), flags, ToQt(m_caption));
 }
 
-void KitLabel::enterEvent(QEnterEvent*) { Raise(2); }
+void KitLabel::enterEvent(QEnterEvent*) {
+    Raise(2);
+}
 
-void KitLabel::leaveEvent(QEvent*) { Raise(3); }
+void KitLabel::leaveEvent(QEvent*) {
+    Raise(3);
+}
 
 void KitLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)

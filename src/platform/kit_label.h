@@ -10,20 +10,20 @@
 namespace platform::kit {
 
 class KitLabel : public QWidget, public KitControl {
-public:
+  public:
     KitLabel(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     Text m_caption;
     QColor m_colour;
 };

@@ -4,11 +4,17 @@
 
 namespace platform::kit {
 
-QString ToQt(const Text& text) { return QString::fromStdString(GbkToUtf8(text)); }
+QString ToQt(const Text& text) {
+    return QString::fromStdString(GbkToUtf8(text));
+}
 
-Text FromQt(const QString& text) { return Utf8ToGbkText(text.toStdString()); }
+Text FromQt(const QString& text) {
+    return Utf8ToGbkText(text.toStdString());
+}
 
-QColor FromBgr(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor FromBgr(unsigned bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 unsigned ToBgr(const QColor& colour) {
     return static_cast<unsigned>(colour.red()) | static_cast<unsigned>(colour.green()) << 8 |

@@ -11,19 +11,19 @@
 namespace platform::kit {
 
 class KitPicture : public QWidget, public KitControl {
-public:
+  public:
     KitPicture(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void SetPicture(Bytes bytes);
 
     Bytes m_bytes;

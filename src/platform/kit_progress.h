@@ -9,17 +9,17 @@
 namespace platform::kit {
 
 class KitProgress : public QWidget, public KitControl {
-public:
+  public:
     KitProgress(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int m_position = 0;
 };
 

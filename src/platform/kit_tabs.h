@@ -9,7 +9,6 @@
 #include "platform/kit_control.h"
 
 #include <QWidget>
-
 #include <vector>
 
 namespace platform::kit {
@@ -17,7 +16,7 @@ namespace platform::kit {
 inline constexpr int PageChangedEvent = 10;
 
 class KitTabs : public QWidget, public KitControl {
-public:
+  public:
     KitTabs(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
@@ -30,14 +29,14 @@ public:
     // The page header the user clicks to choose `page`, in the control's coordinates.
     QRect HeaderRect(int page) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     void ShowPage(int page);
     int HeaderAt(const QPoint& point) const;
 

@@ -7,13 +7,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <set>
 
 namespace platform::kit {
 namespace {
 
-Text ToGbk(const QJsonValue& value) { return Utf8ToGbkText(value.toString().toStdString()); }
+Text ToGbk(const QJsonValue& value) {
+    return Utf8ToGbkText(value.toString().toStdString());
+}
 
 std::optional<QColor> ColourOf(const QJsonObject& object, const char* key) {
     if (!object.contains(key))
@@ -113,7 +114,6 @@ std::optional<WindowTemplate> ParseWindowTemplate(const QByteArray& json) {
     window.title = ToGbk(root.value("title"));
     window.frameless = root.value("frameless").toBool(false);
     window.createdRoutine = ToGbk(root.value("created"));
-    window.picture = root.value("picture").toString();
     window.look = ReadLook(root.value("look").toObject());
 
     // Names are unique within a window, and a container comes before what it holds.

@@ -5,7 +5,7 @@
 //
 // A template is a UTF-8 JSON object:
 //   "window": name, "title": text, "place": [left, top, width, height], "frameless": bool,
-//   "created": routine run once the window is shown, "picture": resource path, "look": {...},
+//   "created": routine run once the window is shown, "look": {...},
 //   "controls": [ { "name", "type" (the kit type), "container" (a control named before; absent =
 //     the window), "page" (of a tab control container, from 1; absent = every page), "place",
 //     "text" (default text), "picture" (resource path under resources/, e.g. "pictures/logo.png"),
@@ -21,7 +21,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-
 #include <map>
 #include <optional>
 #include <vector>
@@ -59,9 +58,9 @@ struct ControlTemplate {
     Text container; // empty: the window itself
     int page = 0;   // page of a tab control container, from 1; 0 = every page
     Place place;
-    Text text;             // the default text
-    QString picture;       // resource path of the default picture, empty = none
-    std::vector<Text> pages; // a tab control's page titles
+    Text text;                  // the default text
+    QString picture;            // resource path of the default picture, empty = none
+    std::vector<Text> pages;    // a tab control's page titles
     std::map<int, Text> events; // event number -> routine name
     Look look;
 };
@@ -72,7 +71,6 @@ struct WindowTemplate {
     Place place;
     bool frameless = false;
     Text createdRoutine; // runs once the window has been built and shown
-    QString picture;
     Look look;
     std::vector<ControlTemplate> controls; // containers before what they hold; later ones on top
 };

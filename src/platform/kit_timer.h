@@ -13,7 +13,7 @@ namespace platform::kit {
 inline constexpr int TimerTickEvent = 0;
 
 class KitTimer : public QWidget, public KitControl {
-public:
+  public:
     KitTimer(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
     QWidget* Widget() override { return this; }
@@ -21,7 +21,7 @@ public:
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 
-private:
+  private:
     QTimer m_timer;
     int m_period = 0;
 };

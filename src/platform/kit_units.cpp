@@ -42,7 +42,9 @@ int g_nextHandle = 0x10010;
 
 } // namespace
 
-void AddWindow(KitWindow* window) { WindowList().push_back(window); }
+void AddWindow(KitWindow* window) {
+    WindowList().push_back(window);
+}
 
 void RemoveWindow(KitWindow* window) {
     auto& windows = WindowList();
@@ -61,7 +63,9 @@ KitWindow* FindWindow(const Text& name) {
     return nullptr;
 }
 
-bool AnyWindowExists() { return !WindowList().empty(); }
+bool AnyWindowExists() {
+    return !WindowList().empty();
+}
 
 KitWindow* RequireWindow(const Text& window) {
     if (KitWindow* found = FindWindow(window))
@@ -80,7 +84,9 @@ KitControl* RequireControl(const Text& window, const Text& control) {
     RaiseRuntimeError("组件“" + window + "." + control + "”不存在");
 }
 
-std::vector<KitWindow*> Windows() { return WindowList(); }
+std::vector<KitWindow*> Windows() {
+    return WindowList();
+}
 
 int AddControlHandle(KitControl* control) {
     int handle = g_nextHandle;
@@ -89,7 +95,9 @@ int AddControlHandle(KitControl* control) {
     return handle;
 }
 
-void RemoveControlHandle(int handle) { Handles().erase(handle); }
+void RemoveControlHandle(int handle) {
+    Handles().erase(handle);
+}
 
 KitControl* ControlByHandle(int handle) {
     auto it = Handles().find(handle);

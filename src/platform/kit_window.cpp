@@ -15,14 +15,11 @@
 namespace platform::kit {
 
 KitWindow::KitWindow(WindowTemplate spec) : m_spec(std::move(spec)) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(ToQt(m_spec.title));
     if (m_spec.frameless)
         setWindowFlag(Qt::FramelessWindowHint);
     setGeometry(m_spec.place.left, m_spec.place.top, m_spec.place.width, m_spec.place.height);
     setFixedSize(m_spec.place.width, m_spec.place.height);
-    if (!m_spec.picture.isEmpty())
-        m_picture.load(":/" + m_spec.picture);
     AddWindow(this);
 }
 
@@ -32,7 +29,9 @@ KitWindow::~KitWindow() {
     RemoveWindow(this);
 }
 
-void KitWindow::AddControl(KitControl* control) { m_controls[control->Spec().name] = control; }
+void KitWindow::AddControl(KitControl* control) {
+    m_controls[control->Spec().name] = control;
+}
 
 KitControl* KitWindow::Control(const Text& name) const {
     auto it = m_controls.find(name);
@@ -86,7 +85,9 @@ void KitWindow::Destroy() {
     deleteLater();
 }
 
-void KitWindow::SetModalLoop(QEventLoop* loop) { m_modalLoop = loop; }
+void KitWindow::SetModalLoop(QEventLoop* loop) {
+    m_modalLoop = loop;
+}
 
 void KitWindow::StartDrag() {
     if (windowHandle() && windowHandle()->startSystemMove())
@@ -119,8 +120,6 @@ void KitWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_spec.look.background)
         painter.fillRect(rect(), *m_spec.look.background);
-    if (!m_picture.isNull())
-        painter.drawPixmap(rect(), m_picture);
     if (m_spec.look.border) {
         painter.setPen(*m_spec.look.border);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -5,10 +5,8 @@
 
 #include "platform/kit_template.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
-
 #include <map>
 
 class QEventLoop;
@@ -18,7 +16,7 @@ namespace platform::kit {
 class KitControl;
 
 class KitWindow : public QWidget {
-public:
+  public:
     explicit KitWindow(WindowTemplate spec);
     ~KitWindow() override;
 
@@ -47,14 +45,13 @@ public:
     // The window follows the mouse while its left button is held, as a title bar drag does.
     void StartDrag();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     WindowTemplate m_spec;
-    QPixmap m_picture;
     std::map<Text, KitControl*> m_controls;
     int m_focused = 0;
     bool m_destroyed = false;

@@ -1,5 +1,4 @@
 #include "platform/kit.h"
-
 #include "platform/kit_font.h"
 #include "platform/kit_look.h"
 #include "platform/threads.h"
@@ -7,14 +6,13 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
-
 #include <mutex>
 #include <utility>
 
 namespace platform {
 
 class PopupMenu {
-public:
+  public:
     std::mutex mutex;
     std::vector<std::pair<int, Text>> items;
     MenuItemRoutine routine = nullptr;
@@ -33,9 +31,10 @@ constexpr int DefaultItemHeight = 25;
 QString StyleSheet(const PopupMenu& menu) {
     QColor hover = kit::FromBgr(menu.firstColour);
     QColor edge = kit::FromBgr(menu.secondColour);
-    return QString("QMenu { background: #1B1E2E; color: #E8E6F0; border: 1px solid %1; padding: %2px 0 %3px 0; }"
-                   " QMenu::item { height: %4px; padding: 0 %5px 0 %6px; }"
-                   " QMenu::item:selected { background: %7; color: white; }")
+    return QString(
+               "QMenu { background: #1B1E2E; color: #E8E6F0; border: 1px solid %1; padding: %2px 0 %3px 0; }"
+               " QMenu::item { height: %4px; padding: 0 %5px 0 %6px; }"
+               " QMenu::item:selected { background: %7; color: white; }")
         .arg(edge.name())
         .arg(menu.margins[2])
         .arg(menu.margins[3])
@@ -54,7 +53,9 @@ void CloseOpenMenu(PopupMenu* menu) {
 
 } // namespace
 
-PopupMenu* exui_leichushihua_MenuEx() { return new PopupMenu; }
+PopupMenu* exui_leichushihua_MenuEx() {
+    return new PopupMenu;
+}
 
 void exui_leixiaohui_MenuEx(PopupMenu* menu) {
     if (!menu)
@@ -102,10 +103,11 @@ void exui_danchu_MenuEx(PopupMenu* menu, int leastWidth, int subMenu) {
         shown->setMinimumWidth(leastWidth);
         for (const auto& [value, title] : menu->items) {
             MenuItemRoutine routine = menu->routine;
-            QObject::connect(shown->addAction(kit::ToQt(title)), &QAction::triggered, shown, [routine, value] {
-                if (routine)
-                    routine(value);
-            });
+            QObject::connect(shown->addAction(kit::ToQt(title)), &QAction::triggered, shown,
+                             [routine, value] {
+                                 if (routine)
+                                     routine(value);
+                             });
         }
         menu->open = shown;
         // QMenu turns to the left of or above the point where it would pass the screen's edge.

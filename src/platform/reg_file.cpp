@@ -72,7 +72,8 @@ bool ParseData(const QString& text, RegistryValue& value) {
         if (close < 0)
             return false;
         int end = 0;
-        value = {text.mid(4, close - 4).toInt(nullptr, 16), Utf16Data(UnescapeRegistryString(text.mid(close + 3), end))};
+        value = {text.mid(4, close - 4).toInt(nullptr, 16),
+                 Utf16Data(UnescapeRegistryString(text.mid(close + 3), end))};
         return true;
     }
     if (text.startsWith("dword:")) {
@@ -127,14 +128,30 @@ QString UnescapeRegistryString(const QString& text, int& end) {
         }
         QChar c = text[++i];
         switch (c.unicode()) {
-        case 'a': result += QChar('\a'); break;
-        case 'b': result += QChar('\b'); break;
-        case 'e': result += QChar(0x1B); break;
-        case 'f': result += QChar('\f'); break;
-        case 'n': result += QChar('\n'); break;
-        case 'r': result += QChar('\r'); break;
-        case 't': result += QChar('\t'); break;
-        case 'v': result += QChar('\v'); break;
+        case 'a':
+            result += QChar('\a');
+            break;
+        case 'b':
+            result += QChar('\b');
+            break;
+        case 'e':
+            result += QChar(0x1B);
+            break;
+        case 'f':
+            result += QChar('\f');
+            break;
+        case 'n':
+            result += QChar('\n');
+            break;
+        case 'r':
+            result += QChar('\r');
+            break;
+        case 't':
+            result += QChar('\t');
+            break;
+        case 'v':
+            result += QChar('\v');
+            break;
         case 'x': {
             // Up to four hex digits: one UTF-16 code unit.
             unsigned unit = 0;
@@ -149,8 +166,8 @@ QString UnescapeRegistryString(const QString& text, int& end) {
         default:
             if (c >= '0' && c <= '7') {
                 unsigned unit = static_cast<unsigned>(c.unicode() - '0');
-                for (int digits = 1; digits < 3 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7';
-                     ++digits)
+                for (int digits = 1;
+                     digits < 3 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7'; ++digits)
                     unit = unit * 8 + static_cast<unsigned>(text[++i].unicode() - '0');
                 result += QChar(static_cast<char16_t>(unit));
             } else {

@@ -1,10 +1,8 @@
-#include "platform/registry.h"
-
 #include "platform/charset.h"
 #include "platform/reg_file.h"
+#include "platform/registry.h"
 
 #include <QString>
-
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -76,7 +74,9 @@ int Open(RegistryRoot root, const Text& subkey, int& key, int missing) {
     return Success;
 }
 
-bool IsText(int type) { return type == 1 || type == 2 || type == 7; }
+bool IsText(int type) {
+    return type == 1 || type == 2 || type == 7;
+}
 
 // What the ANSI function gives: texts in the ANSI code page (GBK), their zeros kept.
 Bytes AnsiData(const registry::RegistryValue& value) {
@@ -89,7 +89,9 @@ Bytes AnsiData(const registry::RegistryValue& value) {
 
 } // namespace
 
-int RegOpenKeyA(RegistryRoot root, const Text& subkey, int& key) { return Open(root, subkey, key, NotFound); }
+int RegOpenKeyA(RegistryRoot root, const Text& subkey, int& key) {
+    return Open(root, subkey, key, NotFound);
+}
 
 int RegCreateKeyA(RegistryRoot root, const Text& subkey, int& key) {
     // An existing key opens; a new one would have to be written into the prefix's files under the

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -61,9 +60,9 @@ QEventLoop* g_messageLoop = nullptr;
 } // namespace
 
 void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& programDirectory) {
-    RecordUiThread();
     // The application object lives for the whole process, which ends with _Exit.
     auto* application = new QApplication(argc, argv);
+    RecordUiThread();
     application->setQuitOnLastWindowClosed(false);
     application->setFont(kit::KitFont(12));
     if (!programDirectory.empty())
@@ -73,7 +72,9 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     std::filesystem::current_path(ProgramDirectoryPath(), ignored);
 }
 
-void SetExitRoutine(void (*routine)()) { g_exitRoutine = routine; }
+void SetExitRoutine(void (*routine)()) {
+    g_exitRoutine = routine;
+}
 
 void LoadStartWindow(const Text& window) {
     if (!LoadWindow(window, false))

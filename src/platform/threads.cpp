@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -39,11 +38,17 @@ void RecordUiThread() {
     g_hasUiThread = true;
 }
 
-bool HasUiThread() { return g_hasUiThread; }
+bool HasUiThread() {
+    return g_hasUiThread;
+}
 
-bool IsUiThread() { return g_hasUiThread && std::this_thread::get_id() == g_uiThread; }
+bool IsUiThread() {
+    return g_hasUiThread && std::this_thread::get_id() == g_uiThread;
+}
 
-bool IsEnding() { return g_ending; }
+bool IsEnding() {
+    return g_ending;
+}
 
 void BeginEnding() {
     {
@@ -100,6 +105,8 @@ bool RunOnUiThread(const std::function<void()>& work) {
     return job->state == JobState::Done;
 }
 
-void StartThread(std::function<void()> routine) { std::thread(std::move(routine)).detach(); }
+void StartThread(std::function<void()> routine) {
+    std::thread(std::move(routine)).detach();
+}
 
 } // namespace platform

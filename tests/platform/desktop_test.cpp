@@ -2,10 +2,9 @@
 #include "platform/files.h"
 #include "support/qt_runtime.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,7 +42,7 @@ TEST(OpenUrlTest, OnlyWebAddressesReachTheBrowser) {
 }
 
 class RunProgramTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StartQtRuntime();
         m_folder = test::RuntimeProgramDirectory() / "game dir" / "TCLS";
@@ -53,13 +52,15 @@ protected:
     // A program that writes its name, its arguments and its current directory into `marker`.
     std::filesystem::path Script(const std::string& name, const std::filesystem::path& marker) {
         std::filesystem::path path = m_folder / name;
-        std::ofstream(path) << "#!/bin/sh\nprintf '%s|%s|%s' \"$0\" \"$*\" \"$(pwd)\" > '" << marker.string() << "'\n";
+        std::ofstream(path) << "#!/bin/sh\nprintf '%s|%s|%s' \"$0\" \"$*\" \"$(pwd)\" > '" << marker.string()
+                            << "'\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }
 
     static std::string ContentsOnceWritten(const std::filesystem::path& marker) {
-        test::PumpUntil([&] { return std::filesystem::exists(marker) && std::filesystem::file_size(marker) > 0; });
+        test::PumpUntil(
+            [&] { return std::filesystem::exists(marker) && std::filesystem::file_size(marker) > 0; });
         std::ifstream in(marker);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -100,8 +101,8 @@ TEST_F(RunProgramTest, AWindowsProgramGoesThroughWineWhenThereIsOne) {
     ::setenv("PATH", path.c_str(), 1);
 
     EXPECT_TRUE(started);
-    EXPECT_EQ(ContentsOnceWritten(marker),
-              (bin / "wine").string() + "|" + client.string() + "|" + test::RuntimeProgramDirectory().string());
+    EXPECT_EQ(ContentsOnceWritten(marker), (bin / "wine").string() + "|" + client.string() + "|" +
+                                               test::RuntimeProgramDirectory().string());
 }
 
 } // namespace

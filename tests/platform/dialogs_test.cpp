@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 using platform::Text;
 
 class DialogsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { test::StartQtRuntime(); }
     void TearDown() override {
         platform::SetMessageBoxAnswerer({});

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QTextBrowser>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,8 +19,9 @@ TEST(HtmlViewerTest, ShowsTheStatisticsPageWithoutRunningOrLoadingAnything) {
 
     test::StandInServer server;
     const std::u8string page = u8"<html><head><meta charset=\"utf-8\"><title>统计</title></head><body>"
-                             u8"<p>今日访问 42</p><script>document.write('scripted')</script>"
-                             u8"<img src=\"file://" + picture.u8string() + u8"\"></body></html>";
+                               u8"<p>今日访问 42</p><script>document.write('scripted')</script>"
+                               u8"<img src=\"file://" +
+                               picture.u8string() + u8"\"></body></html>";
     server.Get("", "/stats", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string(page.begin(), page.end()), "text/html");
     });
@@ -31,7 +31,8 @@ TEST(HtmlViewerTest, ShowsTheStatisticsPageWithoutRunningOrLoadingAnything) {
     ASSERT_TRUE(platform::LoadWindow(Main, false));
     auto* viewer = qobject_cast<QTextBrowser*>(test::ControlWidget(Main, "超文本浏览框1"));
     ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(test::PumpUntil([&] { return viewer->toPlainText().contains(QString::fromUtf16(u"今日访问 42")); }));
+    EXPECT_TRUE(
+        test::PumpUntil([&] { return viewer->toPlainText().contains(QString::fromUtf16(u"今日访问 42")); }));
     EXPECT_FALSE(viewer->toPlainText().contains("scripted"));
     QUrl local = QUrl::fromLocalFile(QString::fromStdString(picture.string()));
     QVariant loaded = viewer->document()->resource(QTextDocument::ImageResource, local);

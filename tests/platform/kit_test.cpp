@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QMenu>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +30,7 @@ platform::Bytes PictureOf(QColor colour, const char* format = "PNG") {
 }
 
 class KitTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StartQtRuntime();
         ASSERT_TRUE(platform::LoadWindow(Main, false));
@@ -99,7 +98,8 @@ TEST_F(KitTest, APictureCellShowsItsBitmapUntilTheGroupIsEmptied) {
     int handle = platform::exui_quweitujubing_GroupphotoEx(m_group, 1);
     for (int value : {handle, 0, -1}) {
         platform::exui_jiaruxiangmu_IconboxEx(Main, Heroes, true);
-        platform::exui_zhishuzhi_IconboxEx(Main, Heroes, test::IconList(Main, Heroes)->ItemCount(), 1, value, true);
+        platform::exui_zhishuzhi_IconboxEx(Main, Heroes, test::IconList(Main, Heroes)->ItemCount(), 1, value,
+                                           true);
     }
     platform::exui_shuaxin_IconboxEx(Main, Heroes);
     const QPoint middle(50, 50);
@@ -122,8 +122,8 @@ TEST_F(KitTest, ItemsStandInRowsOfTheTemplatesCellsAndSpacing) {
         QRect place;
     };
     const std::vector<Case> cases = {
-        {"英雄图标框", 1, {0, 0, 100, 120}},     {"英雄图标框", 2, {105, 0, 100, 120}},
-        {"英雄图标框", 8, {735, 0, 100, 120}},   {"英雄图标框", 9, {0, 125, 100, 120}},
+        {"英雄图标框", 1, {0, 0, 100, 120}},      {"英雄图标框", 2, {105, 0, 100, 120}},
+        {"英雄图标框", 8, {735, 0, 100, 120}},    {"英雄图标框", 9, {0, 125, 100, 120}},
         {"周免英雄图标框", 10, {495, 0, 50, 50}}, {"英雄小图图片列表框", 4, {0, 131, 76, 126}},
     };
     for (const Case& c : cases) {
@@ -137,7 +137,8 @@ TEST_F(KitTest, ItemsStandInRowsOfTheTemplatesCellsAndSpacing) {
 
 TEST_F(KitTest, ClickingAnItemSelectsItAndRaisesItsNumber) {
     std::vector<int> clicked;
-    platform::RegisterRoutine("OnHeroClicked", [&](const platform::EventArgs& args) { clicked.push_back(args[0]); });
+    platform::RegisterRoutine("OnHeroClicked",
+                              [&](const platform::EventArgs& args) { clicked.push_back(args[0]); });
     platform::exui_charuyuansu_IconboxEx(Main, Heroes, platform::IconCellText, 0, 95, 100, 20);
     for (int i = 0; i < 12; ++i)
         platform::exui_jiaruxiangmu_IconboxEx(Main, Heroes, true);
@@ -176,7 +177,9 @@ TEST_F(KitTest, AnImageGroupTakesPicturesOnly) {
 }
 
 std::vector<int> g_chosen;
-void RecordChoice(int value) { g_chosen.push_back(value); }
+void RecordChoice(int value) {
+    g_chosen.push_back(value);
+}
 
 TEST_F(KitTest, TheMenuKeepsItsItemsInOrderAndCallsItsRoutine) {
     g_chosen.clear();
@@ -207,7 +210,8 @@ TEST_F(KitTest, TheMenuKeepsItsItemsInOrderAndCallsItsRoutine) {
 
 TEST_F(KitTest, TheKitsFocusMovesWithFocusEvents) {
     std::vector<int> focus;
-    platform::RegisterRoutine("OnSearchBoxFocus", [&](const platform::EventArgs& args) { focus.push_back(args[0]); });
+    platform::RegisterRoutine("OnSearchBoxFocus",
+                              [&](const platform::EventArgs& args) { focus.push_back(args[0]); });
     int search = platform::UnitWindowHandle(Main, "搜索英雄编辑框");
     int heroes = platform::UnitWindowHandle(Main, Heroes);
     EXPECT_NE(search, heroes);
@@ -286,17 +290,17 @@ TEST(KitFontTest, TheFontDescriptionIsReadFieldByField) {
         EXPECT_EQ(font.opacity, c.opacity);
         EXPECT_EQ(font.rendering, c.rendering);
     }
-    QFont font = platform::kit::ToQFont(platform::kit::ParseFontDescription(
-        FontBlock(9, {"Arial", Le(15), Le(1 | 2 | 4 | 8)})));
+    QFont font = platform::kit::ToQFont(
+        platform::kit::ParseFontDescription(FontBlock(9, {"Arial", Le(15), Le(1 | 2 | 4 | 8)})));
     EXPECT_EQ(font.pixelSize(), 15);
     EXPECT_TRUE(font.bold() && font.italic() && font.underline() && font.strikeOut());
 }
 
 TEST(KitLookTest, AlignmentCodesPlaceTextByThirds) {
     const std::vector<std::pair<int, Qt::Alignment>> cases = {
-        {0, Qt::AlignLeft | Qt::AlignTop},       {1, Qt::AlignLeft | Qt::AlignVCenter},
-        {3, Qt::AlignHCenter | Qt::AlignTop},    {4, Qt::AlignHCenter | Qt::AlignVCenter},
-        {8, Qt::AlignRight | Qt::AlignBottom},   {9, Qt::AlignLeft | Qt::AlignTop},
+        {0, Qt::AlignLeft | Qt::AlignTop},     {1, Qt::AlignLeft | Qt::AlignVCenter},
+        {3, Qt::AlignHCenter | Qt::AlignTop},  {4, Qt::AlignHCenter | Qt::AlignVCenter},
+        {8, Qt::AlignRight | Qt::AlignBottom}, {9, Qt::AlignLeft | Qt::AlignTop},
     };
     for (auto [code, alignment] : cases)
         EXPECT_EQ(platform::kit::AlignmentOf(code), alignment) << code;

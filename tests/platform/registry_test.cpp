@@ -1,10 +1,9 @@
 #include "platform/registry.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +14,7 @@ using platform::Text;
 
 // A Wine prefix of its own for each test, made of the two files Wine keeps its registry in.
 class RegistryTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_prefix = std::filesystem::temp_directory_path() /
                    ("wardrobe-prefix-" + std::to_string(::getpid()) + "-" +
@@ -35,8 +34,9 @@ protected:
     }
 
     void Write(const char* file, const std::string& text) {
-        std::ofstream(m_prefix / file, std::ios::binary) << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
-                                                        << text;
+        std::ofstream(m_prefix / file, std::ios::binary)
+            << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+            << text;
     }
 
     // What the program's registry reader does: the size first, then the value into a buffer.
@@ -84,17 +84,23 @@ TEST_F(RegistryTest, TheMachineKeysAreReadInTheThirtyTwoBitViewFirst) {
          Bytes("D:\\网络游戏\\英雄联盟") + '\0'},
         {"names ignore case", RegistryRoot::LocalMachine, "software\\TENCENT\\lol", "installpath", 0, 1,
          Bytes("D:\\网络游戏\\英雄联盟") + '\0'},
-        {"a view without the value", RegistryRoot::LocalMachine, "SOFTWARE\\Tencent\\LOL\\", "OnlyPlain", 2, 0, ""},
-        {"escapes", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Quoted", 0, 1, Bytes("say \"hi\"\ttab") + '\0'},
-        {"a number", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Count", 0, 4, Bytes("\x2a\0\0\0", 4)},
-        {"bytes over two lines", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Blob", 0, 3, Bytes("\x01\x02\x03\xff")},
+        {"a view without the value", RegistryRoot::LocalMachine, "SOFTWARE\\Tencent\\LOL\\", "OnlyPlain", 2,
+         0, ""},
+        {"escapes", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Quoted", 0, 1,
+         Bytes("say \"hi\"\ttab") + '\0'},
+        {"a number", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Count", 0, 4,
+         Bytes("\x2a\0\0\0", 4)},
+        {"bytes over two lines", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Blob", 0, 3,
+         Bytes("\x01\x02\x03\xff")},
         {"an expandable text", RegistryRoot::LocalMachine, "Software\\Tencent\\LOL", "Expand", 0, 2,
          Bytes("%ProgramFiles%\\x") + '\0'},
         {"a key only on the way to another", RegistryRoot::LocalMachine, "Software\\Other", "V", 2, 0, ""},
-        {"the deep key itself", RegistryRoot::LocalMachine, "Software\\Other\\Deep\\Key", "V", 0, 1, Bytes("1") + '\0'},
+        {"the deep key itself", RegistryRoot::LocalMachine, "Software\\Other\\Deep\\Key", "V", 0, 1,
+         Bytes("1") + '\0'},
         {"no such key", RegistryRoot::LocalMachine, "Software\\Nobody", "InstallPath", 2, 0, ""},
         {"classes", RegistryRoot::ClassesRoot, ".txt", "", 0, 1, Bytes("txtfile") + '\0'},
-        {"the user's keys are elsewhere", RegistryRoot::CurrentUser, "Software\\Tencent\\LOL", "InstallPath", 2, 0, ""},
+        {"the user's keys are elsewhere", RegistryRoot::CurrentUser, "Software\\Tencent\\LOL", "InstallPath",
+         2, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +150,8 @@ TEST_F(RegistryTest, KeysAreCreatedOnlyWhereTheyExist) {
 TEST_F(RegistryTest, WithoutAPrefixEveryKeyIsAbsent) {
     ::setenv("WINEPREFIX", (m_prefix / "missing").c_str(), 1);
     int key = 0;
-    for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser, RegistryRoot::ClassesRoot,
-                              RegistryRoot::Users, RegistryRoot::CurrentConfig})
+    for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser,
+                              RegistryRoot::ClassesRoot, RegistryRoot::Users, RegistryRoot::CurrentConfig})
         EXPECT_EQ(platform::RegOpenKeyA(root, "Software\\Tencent\\LOL\\", key), 2);
 }
 

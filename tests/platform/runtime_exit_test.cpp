@@ -6,12 +6,10 @@
 
 #include <QEventLoop>
 #include <QTimer>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdio>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
 
@@ -47,7 +45,7 @@ void ExitRoutine() {
 }
 
 class RuntimeExitTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
@@ -83,9 +81,10 @@ TEST_F(RuntimeExitTest, AMissingControlOrPropertyIsARuntimeError) {
     };
     const std::vector<Case> cases = {
         {"missing window", [] { platform::WriteProperty("NoWindow", "标签EX1", 8, 1); }, "NoWindow"},
-        {"missing control", [] { platform::ReadPropertyInt("MainWindow", "标签EX99", 8); }, "MainWindow.标签EX99"},
-        {"property the control lacks", [] { platform::WriteProperty("MainWindow", "标签EX1", 12, Text("x")); },
-         "MainWindow.标签EX1"},
+        {"missing control", [] { platform::ReadPropertyInt("MainWindow", "标签EX99", 8); },
+         "MainWindow.标签EX99"},
+        {"property the control lacks",
+         [] { platform::WriteProperty("MainWindow", "标签EX1", 12, Text("x")); }, "MainWindow.标签EX1"},
         {"not a timer", [] { platform::TickTimer("MainWindow", "标签EX1"); }, "MainWindow.标签EX1"},
     };
     for (const Case& c : cases) {
@@ -112,7 +111,8 @@ TEST_F(RuntimeExitTest, AStartWindowThatCannotBeLoadedEndsTheProgram) {
             platform::LoadStartWindow("NoSuchWindow");
         },
         testing::ExitedWithCode(255),
-        AllOf(HasSubstr("box [错误] [运行时出错!\n错误信息：载入启动窗口失败] style 16"), Not(HasSubstr("exit routine"))));
+        AllOf(HasSubstr("box [错误] [运行时出错!\n错误信息：载入启动窗口失败] style 16"),
+              Not(HasSubstr("exit routine"))));
 }
 
 TEST_F(RuntimeExitTest, TheExitDoesNotWaitForAWorkerThatWaitsOnTheUiThread) {
@@ -139,7 +139,8 @@ TEST_F(RuntimeExitTest, TheExitDoesNotWaitForAWorkerThatWaitsOnTheUiThread) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             platform::EndProgram(3);
         },
-        testing::ExitedWithCode(3), AllOf(HasSubstr("worker gave up"), HasSubstr("exit routine joined the worker")));
+        testing::ExitedWithCode(3),
+        AllOf(HasSubstr("worker gave up"), HasSubstr("exit routine joined the worker")));
 }
 
 TEST_F(RuntimeExitTest, TheMessageLoopEndsWithTheLastWindowAndTheExitRoutineRunsAfter) {

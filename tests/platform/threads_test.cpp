@@ -4,9 +4,8 @@
 #include "platform/threads.h"
 #include "support/qt_runtime.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -16,7 +15,7 @@ using platform::Text;
 const Text Main = "MainWindow";
 
 class ThreadsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StartQtRuntime();
         ASSERT_TRUE(platform::LoadWindow(Main, false));
@@ -32,7 +31,8 @@ TEST_F(ThreadsTest, WorkHandedOverRunsOnTheUiThreadBeforeTheWorkersNextStep) {
     std::vector<std::string> steps;
     std::thread worker([&] {
         steps.push_back(platform::IsUiThread() ? "worker on ui" : "worker");
-        bool ran = platform::RunOnUiThread([&] { steps.push_back(platform::IsUiThread() ? "on ui" : "elsewhere"); });
+        bool ran =
+            platform::RunOnUiThread([&] { steps.push_back(platform::IsUiThread() ? "on ui" : "elsewhere"); });
         steps.push_back(ran ? "after" : "dropped");
     });
     test::JoinPumping(worker);
@@ -51,7 +51,8 @@ TEST_F(ThreadsTest, AWorkersPropertyWritesLandInOrderAndItsReadsSeeThem) {
             platform::WriteProperty(Main, "进度条EX1", platform::PropValue, i % 101);
             platform::WriteProperty(Main, "标签EX2", platform::PropValue, "第" + std::to_string(i) + "步");
             if (platform::ReadPropertyInt(Main, "进度条EX1", platform::PropValue) != i % 101 ||
-                platform::ReadPropertyText(Main, "标签EX2", platform::PropValue) != "第" + std::to_string(i) + "步")
+                platform::ReadPropertyText(Main, "标签EX2", platform::PropValue) !=
+                    "第" + std::to_string(i) + "步")
                 ++mismatches;
         }
     });
@@ -68,7 +69,8 @@ TEST_F(ThreadsTest, AWorkersMessageBoxIsAnsweredOnTheUiThread) {
         return platform::MessageBoxYes;
     });
     int answer = 0;
-    std::thread worker([&] { answer = platform::ShowMessageBox("发现新版本，是否更新？", 36, "数据库更新"); });
+    std::thread worker(
+        [&] { answer = platform::ShowMessageBox("发现新版本，是否更新？", 36, "数据库更新"); });
     test::JoinPumping(worker);
     EXPECT_EQ(answer, platform::MessageBoxYes);
     ASSERT_EQ(shown.size(), 1u);
@@ -77,7 +79,8 @@ TEST_F(ThreadsTest, AWorkersMessageBoxIsAnsweredOnTheUiThread) {
 
 TEST_F(ThreadsTest, AnEventRaisedByAWorkerRunsItsRoutineOnTheUiThread) {
     std::atomic<bool> onUi{false};
-    platform::RegisterRoutine("ShowSkinProgress", [&](const platform::EventArgs&) { onUi = platform::IsUiThread(); });
+    platform::RegisterRoutine("ShowSkinProgress",
+                              [&](const platform::EventArgs&) { onUi = platform::IsUiThread(); });
     std::thread worker([] { platform::TickTimer(Main, "时钟1"); });
     test::JoinPumping(worker);
     EXPECT_TRUE(onUi);

@@ -10,9 +10,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <variant>
 
 namespace {
@@ -38,7 +36,7 @@ QColor CentreOf(QWidget* widget) {
 }
 
 class WindowControlsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::StartQtRuntime();
         ASSERT_TRUE(platform::LoadWindow(Main, false));
@@ -147,11 +145,13 @@ TEST_F(WindowControlsTest, TheTemplateGivesPlacesContainersAndStartValues) {
         EXPECT_EQ(widget->geometry(), c.place);
     }
     EXPECT_EQ(test::Window(Main)->size(), QSize(1021, 744));
-    EXPECT_EQ(platform::ReadPropertyText(Main, "编辑框EX1", platform::PropValue), "D:\\网络游戏\\英雄联盟\\TCLS\\Client.exe");
+    EXPECT_EQ(platform::ReadPropertyText(Main, "编辑框EX1", platform::PropValue),
+              "D:\\网络游戏\\英雄联盟\\TCLS\\Client.exe");
     EXPECT_EQ(platform::ReadPropertyText(Main, "英雄类型按钮", platform::PropValue), " 全部");
     EXPECT_EQ(platform::ReadPropertyText(Main, "广告位5", platform::PropValue), "[广告位出租]");
     EXPECT_EQ(platform::ReadPropertyInt(Main, "英雄框架选择夹", platform::PropValue), 1);
-    for (const char* timer : {"英雄皮肤列表展开", "英雄皮肤列表收起", "眼位列表展开", "眼位列表收起", "时钟1", "时钟2", "时钟3"}) {
+    for (const char* timer : {"英雄皮肤列表展开", "英雄皮肤列表收起", "眼位列表展开", "眼位列表收起", "时钟1",
+                              "时钟2", "时钟3"}) {
         EXPECT_EQ(platform::ReadPropertyInt(Main, timer, platform::PropValue), 0) << timer;
         EXPECT_FALSE(Control(timer)->isVisible()) << timer;
     }
@@ -162,7 +162,8 @@ TEST_F(WindowControlsTest, NamesAreUniqueOnlyWithinAWindow) {
     ASSERT_TRUE(platform::LoadWindow(Feedback, false));
     platform::WriteProperty(Feedback, "编辑框EX1", platform::PropValue, Text("留言"));
     EXPECT_EQ(platform::ReadPropertyText(Feedback, "编辑框EX1", platform::PropValue), "留言");
-    EXPECT_EQ(platform::ReadPropertyText(Main, "编辑框EX1", platform::PropValue), "D:\\网络游戏\\英雄联盟\\TCLS\\Client.exe");
+    EXPECT_EQ(platform::ReadPropertyText(Main, "编辑框EX1", platform::PropValue),
+              "D:\\网络游戏\\英雄联盟\\TCLS\\Client.exe");
 }
 
 TEST_F(WindowControlsTest, TabPagesShowOnlyTheirOwnControls) {
@@ -177,11 +178,12 @@ TEST_F(WindowControlsTest, TabPagesShowOnlyTheirOwnControls) {
     };
     const std::vector<Visible> controls = {
         {"选择夹热点", 0}, {"外形框EX1", 1}, {"英雄图标框", 2}, {"外形框EX5", 2},
-        {"选择夹EX1", 3}, {"图片框EX5", 3}, {"按钮EX4", 3},
+        {"选择夹EX1", 3},  {"图片框EX5", 3}, {"按钮EX4", 3},
     };
     auto expectPage = [&](int page) {
         for (const Visible& v : controls)
-            EXPECT_EQ(Control(v.control)->isVisible(), v.page == 0 || v.page == page) << v.control << " on page " << page;
+            EXPECT_EQ(Control(v.control)->isVisible(), v.page == 0 || v.page == page)
+                << v.control << " on page " << page;
     };
     expectPage(1);
     for (int page : {2, 3, 1}) {
@@ -223,8 +225,9 @@ TEST_F(WindowControlsTest, TheUsersInputRaisesTheKitsEvents) {
             heard.emplace_back(routine, args);
         });
     };
-    for (const char* routine : {"OnAdLabel1MouseEnter", "OnAdLabel1MouseLeave", "OnAdLabel1Clicked", "ChooseGameDirectory",
-                                "OnBackgroundMouseDown", "OnPictureAd1Clicked", "OnSearchBoxKey"})
+    for (const char* routine :
+         {"OnAdLabel1MouseEnter", "OnAdLabel1MouseLeave", "OnAdLabel1Clicked", "ChooseGameDirectory",
+          "OnBackgroundMouseDown", "OnPictureAd1Clicked", "OnSearchBoxKey"})
         listen(routine);
 
     QWidget* label = Control("广告位1");
@@ -287,7 +290,8 @@ TEST_F(WindowControlsTest, TheCreatedRoutineRunsOnceWithTheControlsInPlace) {
 }
 
 TEST_F(WindowControlsTest, AModalWindowDisablesTheOthersUntilItIsDestroyed) {
-    platform::RegisterRoutine("OnFeedbackCloseClicked", [](const platform::EventArgs&) { platform::DestroyUnit(Feedback); });
+    platform::RegisterRoutine("OnFeedbackCloseClicked",
+                              [](const platform::EventArgs&) { platform::DestroyUnit(Feedback); });
     bool mainWasEnabled = true;
     bool feedbackExisted = false;
     QTimer::singleShot(0, [&] {
@@ -309,9 +313,8 @@ TEST_F(WindowControlsTest, AWindowWithoutATemplateIsNotLoaded) {
 }
 
 TEST_F(WindowControlsTest, TheBackgroundDragsTheWindow) {
-    platform::RegisterRoutine("OnBackgroundMouseDown", [](const platform::EventArgs&) {
-        platform::SendUnitMessage(Main, 161, 2, 0);
-    });
+    platform::RegisterRoutine("OnBackgroundMouseDown",
+                              [](const platform::EventArgs&) { platform::SendUnitMessage(Main, 161, 2, 0); });
     QWidget* window = test::Window(Main);
     window->move(50, 50);
     QCursor::setPos(400, 80);

@@ -10,13 +10,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace test {
@@ -56,9 +54,13 @@ void StartQtRuntime() {
     platform::RuntimeStartUp(argc, argv, Directory());
 }
 
-const std::filesystem::path& RuntimeProgramDirectory() { return Directory(); }
+const std::filesystem::path& RuntimeProgramDirectory() {
+    return Directory();
+}
 
-platform::kit::KitWindow* Window(const platform::Text& window) { return platform::kit::FindWindow(window); }
+platform::kit::KitWindow* Window(const platform::Text& window) {
+    return platform::kit::FindWindow(window);
+}
 
 QWidget* ControlWidget(const platform::Text& window, const platform::Text& control) {
     platform::kit::KitWindow* owner = Window(window);
@@ -103,9 +105,13 @@ void CloseAllWindows() {
     PumpEvents();
 }
 
-void Press(QWidget* widget, QPoint point) { SendMouse(widget, QEvent::MouseButtonPress, point); }
+void Press(QWidget* widget, QPoint point) {
+    SendMouse(widget, QEvent::MouseButtonPress, point);
+}
 
-void Release(QWidget* widget, QPoint point) { SendMouse(widget, QEvent::MouseButtonRelease, point); }
+void Release(QWidget* widget, QPoint point) {
+    SendMouse(widget, QEvent::MouseButtonRelease, point);
+}
 
 void Click(QWidget* widget, QPoint point) {
     Press(widget, point);

@@ -9,7 +9,6 @@
 #include "platform/text.h"
 
 #include <QPoint>
-
 #include <filesystem>
 #include <functional>
 #include <thread>

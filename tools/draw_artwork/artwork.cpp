@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <functional>
 
@@ -19,7 +18,9 @@ const QColor Violet(0x9B, 0x6B, 0xD6);
 const QColor Gold(0xE2, 0xB8, 0x6E);
 const QColor Mist(0xDA, 0xD6, 0xE8);
 
-QString U(const char16_t* text) { return QString::fromUtf16(text); }
+QString U(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
 
 QImage Canvas(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -138,8 +139,8 @@ QImage Background() {
     const double radius = 26, across = radius * std::sqrt(3.0);
     for (int row = 0; row * radius * 1.5 < 820; ++row)
         for (int column = -1; column * across < 1060; ++column)
-            painter.drawPolygon(Hexagon({column * across + (row % 2 ? across / 2 : 0), row * radius * 1.5},
-                                        radius, 30));
+            painter.drawPolygon(
+                Hexagon({column * across + (row % 2 ? across / 2 : 0), row * radius * 1.5}, radius, 30));
 
     // The header band with the logo, the title and the banner.
     QLinearGradient header(0, 0, 0, 112);
@@ -195,7 +196,8 @@ QImage Logo() {
     hook.lineTo(centre + QPointF(0, -9));
     hook.arcTo(QRectF(centre.x() - 5, centre.y() - 19, 10, 10), -90, 270);
     painter.drawPath(hook);
-    painter.drawPolygon(QPolygonF{centre + QPointF(0, -4), centre + QPointF(19, 12), centre + QPointF(-19, 12)});
+    painter.drawPolygon(
+        QPolygonF{centre + QPointF(0, -4), centre + QPointF(19, 12), centre + QPointF(-19, 12)});
 
     QLinearGradient gold(0, 24, 0, 92);
     gold.setColorAt(0, QColor(0xFF, 0xE3, 0xA6));
@@ -280,9 +282,13 @@ QImage SearchButton() {
     return image;
 }
 
-QImage PanelHandle() { return Handle(36, 63, true); }
+QImage PanelHandle() {
+    return Handle(36, 63, true);
+}
 
-QImage WardHandle() { return Handle(40, 88, false); }
+QImage WardHandle() {
+    return Handle(40, 88, false);
+}
 
 QImage AppliedMark() {
     QImage image = Canvas(48, 24);

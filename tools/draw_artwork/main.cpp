@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <functional>
 #include <vector>

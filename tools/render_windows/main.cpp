@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <fstream>
 
@@ -56,7 +55,7 @@ platform::Bytes SampleIcon(int hue) {
 }
 
 void FillSampleHeroes() {
-    const char* names[] = {"影刃", "霜弓", "铁卫", "剑客", "灵狐", "炮手",
+    const char* names[] = {"影刃", "霜弓", "铁卫",   "剑客",   "灵狐",   "炮手",
                            "晨曦", "疾风", "探索者", "光之子", "机械师", "卡牌师"};
     Text font("\xFF\xD8\xFF\xE0\x00\x10"
               "EX_UI-\x09\0\0\0",
@@ -78,9 +77,11 @@ void FillSampleHeroes() {
         int item = platform::exui_jiaruxiangmu_IconboxEx(Main, list, true);
         platform::exui_zhiwenben_IconboxEx(Main, list, item, 1, names[i % 12], true);
         int index = platform::exui_zairuweitucongzijieji_GroupphotoEx(icons, SampleIcon(i * 29 % 360));
-        platform::exui_zhishuzhi_IconboxEx(Main, list, item, 2, platform::exui_quweitujubing_GroupphotoEx(icons, index), true);
+        platform::exui_zhishuzhi_IconboxEx(Main, list, item, 2,
+                                           platform::exui_quweitujubing_GroupphotoEx(icons, index), true);
         if (i % 5 == 1)
-            platform::exui_zhishuzhi_IconboxEx(Main, list, item, 4, platform::exui_quweitujubing_GroupphotoEx(marks, 1), true);
+            platform::exui_zhishuzhi_IconboxEx(Main, list, item, 4,
+                                               platform::exui_quweitujubing_GroupphotoEx(marks, 1), true);
         if (i < 10) {
             int free = platform::exui_jiaruxiangmu_IconboxEx(Main, weekly, true);
             platform::exui_zhiwenben_IconboxEx(Main, weekly, free, 1, names[i], true);
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
 
     if (!platform::LoadWindow(Main, false))
         return 1;
-    auto* viewer = dynamic_cast<platform::kit::KitHtml*>(platform::kit::FindWindow(Main)->Control("超文本浏览框1"));
+    auto* viewer =
+        dynamic_cast<platform::kit::KitHtml*>(platform::kit::FindWindow(Main)->Control("超文本浏览框1"));
     const char8_t* sample = u8"<p style='color:#C9C4DA'>访问统计</p>"
                             u8"<p style='color:#E2B86E;font-size:20px'>今日 1,024 · 累计 86,512</p>";
     viewer->ShowPage(reinterpret_cast<const char*>(sample));
