@@ -156,11 +156,14 @@ class DownloaderTest : public testing::Test {
         return count;
     }
 
-    // Names in the folder: the download may leave its file and nothing else.
+    // Names in the folder: the download may leave its file and nothing else (settings.ini is the
+    // program directory's own).
     std::vector<std::string> FolderContents() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+            if (entry.path().filename() != "settings.ini")
+                names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

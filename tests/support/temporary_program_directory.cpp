@@ -17,6 +17,13 @@ TemporaryProgramDirectory::TemporaryProgramDirectory() : m_previous(platform::Pr
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
     platform::SetProgramDirectory(m_path);
+    // Every outside party points at loopback until a test names its stand-in: the built-in defaults
+    // name .invalid hosts, whose look-up would leave this machine.
+    for (const char* host : {"NoticeHost", "CloudDiskHost", "GameSiteHost", "MessageBoardHost"})
+        SetSetting(host, "unused.localhost:1");
+    SetSetting("StatisticsPageUrl", "about:blank");
+    for (int n = 1; n <= 7; ++n)
+        SetSetting("UiPreviewUrl" + std::to_string(n), "http://unused.localhost:1/ui.jpg");
 }
 
 TemporaryProgramDirectory::~TemporaryProgramDirectory() {

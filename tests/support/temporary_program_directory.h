@@ -1,7 +1,8 @@
 #pragma once
 
 // A fresh program directory in the temporary folder for one test: settings.ini, x.ini and sj.edb go
-// there. It becomes the program's directory while the object lives and is deleted afterwards.
+// there. It becomes the program's directory while the object lives and is deleted afterwards. Its
+// settings.ini points every outside party at a closed loopback port until a test sets its own.
 
 #include "platform/text.h"
 
