@@ -116,7 +116,7 @@ void CompleteSkinDownload(const Text& name, bool arrived) {
     SetControl("进度条EX1", platform::PropValue, 0);
     if (!arrived)
         SetCaption("标签EX2", DownloadFailedText);
-    else if (WritePackList(app::GameDirectory.Get(), name))
+    else if (WritePackList(name))
         SetCaption("标签EX2", "应用：" + platform::DbReadText(1) + " 成功!");
     else
         SetCaption("标签EX2", "写入配置文件失败!");

@@ -1,5 +1,6 @@
 #include "install/pack_list.h"
 
+#include "app/program_state.h"
 #include "platform/files.h"
 
 namespace install {
@@ -39,11 +40,11 @@ const platform::Text BasePackList = "Aatrox.zip\r\n"
                                     "ParticleTextrues4.zip\r\n"
                                     "Yasuo.zip";
 
-bool WritePackList(const platform::Text& gameDirectory, const platform::Text& packName) {
+bool WritePackList(const std::optional<platform::Text>& packName) {
     platform::Text list = BasePackList;
-    if (!packName.empty())
-        list += "\r\n" + packName;
-    return platform::WriteWholeFile(gameDirectory + "\\Game\\ClientZips.txt", list);
+    if (packName)
+        list += "\r\n" + *packName;
+    return platform::WriteWholeFile(app::GameDirectory.Get() + "\\Game\\ClientZips.txt", list);
 }
 
 } // namespace install

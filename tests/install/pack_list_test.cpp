@@ -1,0 +1,60 @@
+#include "install/pack_list.h"
+
+#include "app/program_state.h"
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using platform::Text;
+
+namespace {
+
+class PackListTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_game = std::filesystem::temp_directory_path() / ("wardrobe-game-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_game);
+        std::filesystem::create_directories(m_game / "Game");
+        app::GameDirectory = platform::PathText(m_game);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_game); }
+
+    Text PackList() const { return platform::ReadWholeFile(platform::PathText(m_game / "Game" / "ClientZips.txt")); }
+
+    std::filesystem::path m_game;
+};
+
+TEST_F(PackListTest, TheBaseListHoldsTheGamesThirtyFourPacks) {
+    EXPECT_EQ(install::BasePackList.size(), 667u);
+    EXPECT_EQ(platform::SplitText(install::BasePackList, "\r\n").size(), 34u);
+    EXPECT_EQ(install::BasePackList.substr(0, 12), "Aatrox.zip\r\n");
+    EXPECT_EQ(install::BasePackList.substr(install::BasePackList.size() - 11), "\r\nYasuo.zip");
+}
+
+TEST_F(PackListTest, WritesTheBaseListAloneOrWithOnePack) {
+    ASSERT_TRUE(install::WritePackList("皮肤.zip"));
+    EXPECT_EQ(PackList(), install::BasePackList + "\r\n皮肤.zip");
+
+    // Only the pack written last is listed; the file is rewritten whole, never appended to.
+    ASSERT_TRUE(install::WritePackList("other.zip"));
+    EXPECT_EQ(PackList().size(), 669u + 9u);
+
+    ASSERT_TRUE(install::WritePackList());
+    EXPECT_EQ(PackList(), install::BasePackList);
+
+    // A given but empty name still ends the base list with a line break.
+    ASSERT_TRUE(install::WritePackList(Text()));
+    EXPECT_EQ(PackList(), install::BasePackList + "\r\n");
+}
+
+TEST_F(PackListTest, AGameFolderWithoutItsGameFolderIsNotWritten) {
+    std::filesystem::remove_all(m_game / "Game");
+    EXPECT_FALSE(install::WritePackList("x.zip"));
+    app::GameDirectory = Text();
+    EXPECT_FALSE(install::WritePackList());
+}
+
+} // namespace
