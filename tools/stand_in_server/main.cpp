@@ -1,75 +1,111 @@
-// Serves every file of a folder as a password-protected share of the stand-in cloud disk, on
-// 127.0.0.1, until interrupted. Prints the CloudDiskHost setting and each share's link.
+// The stand-in services as a program, for the demo and the smoke run: the notice, the cloud disk,
+// the message board, the picture hosts, the statistics page and the game site, on 127.0.0.1, until
+// SIGINT or SIGTERM.
 //
-//   stand_in_server <folder> [port]
+//   stand_in_server --content FILE --shares FOLDER --hero-count N [--port N]
+//
+// FILE describes what the services show (demo_content.json); every file of FOLDER becomes a share of
+// the cloud disk, and the notice names the database among them. Prints the settings.ini lines that
+// point the program at the services (Key=Value), each share's link, then "ready"; after that one line
+// per request received: "request METHOD HOST TARGET".
 
-#include "platform/charset.h"
-#include "support/stand_in_cloud_disk.h"
-#include "support/stand_in_server.h"
+#include "demo_content.h"
+#include "demo_services.h"
+
+#include <QGuiApplication>
 
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ctime>
+#include <exception>
+#include <map>
 #include <string>
 
 namespace {
 
-// Codes that stay the same from run to run, so that a demo database can hold the links.
-std::uint32_t Fnv1a(const std::string& text) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 16777619u;
-    return hash;
+struct Options {
+    std::string content;
+    std::string shares;
+    int heroCount = -1;
+    int port = 0;
+};
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+    std::map<std::string, std::string> values;
+    for (int i = 1; i + 1 < argc; i += 2)
+        values[argv[i]] = argv[i + 1];
+    if (argc % 2 == 0 || values.size() != static_cast<std::size_t>(argc / 2))
+        return false;
+    for (const auto& [name, value] : values) {
+        if (name == "--content")
+            options.content = value;
+        else if (name == "--shares")
+            options.shares = value;
+        else if (name == "--hero-count")
+            options.heroCount = std::stoi(value);
+        else if (name == "--port")
+            options.port = std::stoi(value);
+        else
+            return false;
+    }
+    return !options.content.empty() && !options.shares.empty() && options.heroCount >= 0;
 }
 
-std::string ShareCode(const std::string& fileName) {
-    char code[16];
-    std::snprintf(code, sizeof code, "d%08x", static_cast<unsigned>(Fnv1a(fileName)));
-    return code;
-}
-
-std::string AccessCode(const std::string& fileName) {
-    return std::to_string(1000 + Fnv1a("access:" + fileName) % 9000);
+void PrintNewRequests(const demo::DemoServices& services, std::size_t& printed) {
+    const auto requests = services.Requests();
+    for (; printed < requests.size(); ++printed) {
+        const auto& request = requests[printed];
+        std::printf("request %s %s %s\n", request.method.c_str(), request.host.c_str(),
+                    request.target.c_str());
+    }
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <folder> [port]\n", argv[0]);
-        return 2;
-    }
-    // Block the stop signals before any thread starts, so that only sigwait below receives them.
+    // Blocked before any thread starts, so that only the wait below receives them.
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    test::StandInServer server;
-    test::StandInCloudDisk disk;
-    server.Add(disk);
-    server.Start(argc == 3 ? std::stoi(argv[2]) : 0);
-    std::printf("CloudDiskHost=%s\n", disk.Host().c_str());
-
-    for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
-        if (!entry.is_regular_file())
-            continue;
-        std::string name = entry.path().filename().string();
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        test::Share share{ShareCode(name), AccessCode(name), name, bytes, false};
-        disk.AddShare(share);
-        std::printf("%s\t%s\n", name.c_str(),
-                    platform::GbkToUtf8(disk.ShareLink(share.shareCode, share.accessCode)).c_str());
+    Options options;
+    try {
+        if (!ReadOptions(argc, argv, options)) {
+            std::fprintf(stderr, "usage: %s --content FILE --shares FOLDER --hero-count N [--port N]\n",
+                         argv[0]);
+            return 2;
+        }
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s: --hero-count and --port take numbers\n", argv[0]);
+        return 2;
     }
-    std::fflush(stdout);
+    // The pictures' captions need fonts; this program shows no window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
 
-    int received = 0;
-    sigwait(&stop, &received);
-    server.Stop();
+    try {
+        demo::DemoServices services(demo::ReadDemoContent(options.content), options.shares,
+                                    options.heroCount);
+        services.Start(options.port);
+        for (const auto& [name, value] : services.Settings())
+            std::printf("%s=%s\n", name.c_str(), value.c_str());
+        for (const auto& [name, link] : services.ShareLinks())
+            std::printf("share %s %s\n", name.c_str(), link.c_str());
+        std::printf("ready\n");
+        std::fflush(stdout);
+
+        std::size_t printed = 0;
+        const timespec tick{0, 200 * 1000 * 1000};
+        while (sigtimedwait(&stop, nullptr, &tick) < 0)
+            PrintNewRequests(services, printed);
+        PrintNewRequests(services, printed);
+        services.Stop();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,103 @@
+# Sourced by scripts/demo, scripts/smoke and scripts/screenshot, which set ROOT to the project's
+# folder: lays out a demo folder and runs the stand-in services for it.
+#
+#   prepare_demo BUILD_DIR DEMO_DIR   DEMO_DIR/program  the executable and settings.ini (written by
+#                                                       start_stand_in), no x.ini and no sj.edb
+#                                     DEMO_DIR/wine     a Wine prefix whose registry names the game
+#                                                       folder, drive C: at DEMO_DIR/wine/drive_c
+#                                     DEMO_DIR/shares   a fresh sj.edb, shared by the cloud disk
+#   start_stand_in BUILD_DIR DEMO_DIR starts the services in the background (log: DEMO_DIR/stand_in.log)
+#                                     and writes settings.ini; sets STAND_IN_PID
+#   stop_stand_in                     stops them
+#   wait_for_line FILE PATTERN SECONDS PID
+#                                     waits until FILE holds a line matching PATTERN (a grep regular
+#                                     expression); gives up early when process PID has ended
+
+DEMO_GAME_DIRECTORY='C:\腾讯游戏\英雄联盟'
+
+# A text as a quoted string of a Wine registry file: backslash and quote escaped, every character
+# beyond ASCII as \x and its UTF-16 code unit.
+registry_string() {
+  local hex quoted='' i unit byte
+  hex=$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16BE | od -An -v -tx1 | tr -d ' \n')
+  for ((i = 0; i < ${#hex}; i += 4)); do
+    unit=$((16#${hex:i:4}))
+    byte=$(printf "\\x${hex:i+2:2}")
+    if ((unit == 0x5c || unit == 0x22)); then
+      quoted+="\\$byte"
+    elif ((unit < 0x80)); then
+      quoted+=$byte
+    else
+      quoted+="\\x${hex:i:4}"
+    fi
+  done
+  printf '"%s"' "$quoted"
+}
+
+prepare_demo() {
+  local build=$1 demo=$2 game
+  rm -rf "$demo"
+  mkdir -p "$demo/program" "$demo/shares" "$demo/wine/drive_c" "$demo/wine/dosdevices"
+  cp "$build/src/wardrobe" "$demo/program/"
+
+  # The game's installer leaves its folder in the 32-bit view of HKEY_LOCAL_MACHINE.
+  ln -s ../drive_c "$demo/wine/dosdevices/c:"
+  game="$demo/wine/drive_c/$(printf '%s' "${DEMO_GAME_DIRECTORY#C:\\}" | tr '\\' /)"
+  mkdir -p "$game/TCLS" "$game/Game/DATA/Menu/Textures" "$game/Air/assets/images/champions"
+  : >"$game/TCLS/Client.exe"
+  {
+    printf 'WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n'
+    printf '[Software\\\\Wow6432Node\\\\Tencent\\\\LOL] 1700000000\n'
+    printf '"InstallPath"=%s\n' "$(registry_string "$DEMO_GAME_DIRECTORY")"
+  } >"$demo/wine/system.reg"
+
+  # A password of six digits, new for every run; given on standard input, not on a command line.
+  DEMO_PASSWORD=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+  DEMO_PASSWORD=$(printf '%06d' $((DEMO_PASSWORD % 1000000)))
+  local built
+  built=$(printf '%s\n' "$DEMO_PASSWORD" |
+    "$build/tools/edb_builder/edb_builder" "$ROOT/tools/edb_builder/sample_heroes.json" "$demo/shares/sj.edb")
+  DEMO_HERO_COUNT=$(printf '%s' "$built" | sed -n 's/.* \([0-9][0-9]*\) records$/\1/p')
+  [ -n "$DEMO_HERO_COUNT" ] || { echo "edb_builder said: $built" >&2; return 1; }
+}
+
+start_stand_in() {
+  local build=$1 demo=$2
+  STAND_IN_LOG="$demo/stand_in.log"
+  "$build/tools/stand_in_server/stand_in_server" --content "$ROOT/tools/stand_in_server/demo_content.json" \
+    --shares "$demo/shares" --hero-count "$DEMO_HERO_COUNT" >"$STAND_IN_LOG" 2>"$demo/stand_in.err" &
+  STAND_IN_PID=$!
+  if ! wait_for_line "$STAND_IN_LOG" '^ready$' 20 "$STAND_IN_PID"; then
+    echo "the stand-in server did not start:" >&2
+    cat "$demo/stand_in.err" >&2
+    stop_stand_in
+    return 1
+  fi
+  {
+    echo '[settings]'
+    sed -n '/^ready$/q; /^[A-Za-z][A-Za-z0-9]*=/p' "$STAND_IN_LOG"
+    echo "DatabasePassword=$DEMO_PASSWORD"
+  } >"$demo/program/settings.ini"
+}
+
+stop_stand_in() {
+  if [ -n "${STAND_IN_PID:-}" ]; then
+    kill "$STAND_IN_PID" 2>/dev/null || true
+    wait "$STAND_IN_PID" 2>/dev/null || true
+    STAND_IN_PID=
+  fi
+}
+
+wait_for_line() {
+  local file=$1 pattern=$2 end=$((SECONDS + $3)) pid=$4
+  while true; do
+    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    # A process that has ended will write nothing more; one last look at what it left.
+    if ! kill -0 "$pid" 2>/dev/null; then
+      grep -q -- "$pattern" "$file" 2>/dev/null
+      return
+    fi
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}

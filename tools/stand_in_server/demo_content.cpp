@@ -1,0 +1,78 @@
+#include "demo_content.h"
+
+#include "platform/charset.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+std::string Utf8(const QJsonValue& value) {
+    return value.toString().toStdString();
+}
+
+platform::Text Gbk(const QJsonValue& value) {
+    return platform::Utf8ToGbkText(Utf8(value));
+}
+
+QJsonArray ArrayOf(const QJsonObject& object, const char* key, qsizetype size) {
+    QJsonArray array = object.value(key).toArray();
+    if (array.size() != size)
+        throw std::runtime_error(std::string("\"") + key + "\" must list " + std::to_string(size) +
+                                 " entries");
+    return array;
+}
+
+PictureSpec Picture(const QJsonObject& object) {
+    PictureSpec spec{object.value("width").toInt(), object.value("height").toInt(),
+                     Utf8(object.value("caption")), QColor(object.value("colour").toString()),
+                     platform::Utf8ToGbkText(Utf8(object.value("link")))};
+    if (spec.width <= 0 || spec.height <= 0 || !spec.colour.isValid())
+        throw std::runtime_error("a picture needs a width, a height and a colour such as \"#1e5799\"");
+    return spec;
+}
+
+} // namespace
+
+DemoContent ReadDemoContent(const std::filesystem::path& file) {
+    QFile input(QString::fromStdString(file.string()));
+    if (!input.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + file.string());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
+    if (!document.isObject())
+        throw std::runtime_error(file.string() + ": " + error.errorString().toStdString());
+    const QJsonObject root = document.object();
+    const QJsonObject notice = root.value("notice").toObject();
+
+    DemoContent content;
+    content.note.programVersion = Gbk(notice.value("programVersion"));
+    content.note.officialSite = Gbk(notice.value("officialSite"));
+    content.note.dataVersion = Gbk(notice.value("dataVersion"));
+    content.note.updatePrompt = Gbk(notice.value("updatePrompt"));
+    content.databaseShare = Utf8(notice.value("databaseShare"));
+    const QJsonArray textAds = ArrayOf(notice, "textAds", 8);
+    for (qsizetype i = 0; i < textAds.size(); ++i) {
+        content.note.adCaptions[i] = Gbk(textAds[i].toObject().value("caption"));
+        content.note.adLinks[i] = Gbk(textAds[i].toObject().value("link"));
+    }
+    const QJsonArray pictureAds = ArrayOf(notice, "pictureAds", 4);
+    for (qsizetype i = 0; i < pictureAds.size(); ++i) {
+        content.pictureAds.push_back(Picture(pictureAds[i].toObject()));
+        content.note.pictureLinks[i] = content.pictureAds.back().link;
+    }
+    for (const QJsonValue& preview : ArrayOf(root, "uiPreviews", 7))
+        content.uiPreviews.push_back(Picture(preview.toObject()));
+    content.statisticsPage = Utf8(root.value("statisticsPage"));
+    for (const QJsonValue& hero : root.value("freeHeroes").toArray())
+        content.freeHeroes.push_back(
+            {Utf8(hero.toObject().value("name")), Utf8(hero.toObject().value("key"))});
+    return content;
+}
+
+} // namespace demo

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the stand-in services of a demo run show: the notice's values, the advertisement and preview
+// pictures, the statistics page and the week's free heroes. Read from a JSON file (see
+// demo_content.json); texts there are UTF-8, the notice's values become GBK texts.
+
+#include "support/stand_in_notice.h"
+
+#include <QColor>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+struct PictureSpec {
+    int width = 0;
+    int height = 0;
+    std::string caption; // UTF-8, drawn onto the picture
+    QColor colour;
+    std::string link; // GBK; only the picture advertisements have one
+};
+
+struct FreeHero {
+    std::string name; // UTF-8
+    std::string key;  // the icon's file-name stem
+};
+
+struct DemoContent {
+    // Everything but the share, the hero count and the picture addresses, which depend on the run.
+    test::NoticeNote note;
+    std::string databaseShare; // the file of the shares folder that the notice names as the database
+    std::vector<PictureSpec> pictureAds; // four
+    std::vector<PictureSpec> uiPreviews; // seven
+    std::string statisticsPage;          // UTF-8 HTML
+    std::vector<FreeHero> freeHeroes;
+};
+
+// Throws std::runtime_error naming what is wrong with the file.
+DemoContent ReadDemoContent(const std::filesystem::path& file);
+
+} // namespace demo

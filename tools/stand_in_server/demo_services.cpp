@@ -1,0 +1,150 @@
+#include "demo_services.h"
+
+#include "demo_pictures.h"
+#include "platform/charset.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+const char* const StatisticsHost = R"(stats\.localhost)";
+const char* const GameSiteHost = R"(game\.localhost)";
+
+// Codes that stay the same from run to run, so that a link written down once keeps its code.
+std::uint32_t Fnv1a(const std::string& text) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+std::string ShareCode(const std::string& fileName) {
+    char code[16];
+    std::snprintf(code, sizeof code, "d%08x", static_cast<unsigned>(Fnv1a(fileName)));
+    return code;
+}
+
+std::string AccessCode(const std::string& fileName) {
+    return std::to_string(1000 + Fnv1a("access:" + fileName) % 9000);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The game site writes names beyond ASCII as \uXXXX escapes.
+std::string JsEscaped(const std::string& utf8) {
+    std::string escaped;
+    for (QChar character : QString::fromStdString(utf8)) {
+        const char16_t unit = character.unicode();
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));
+        escaped += unit < 0x80 ? std::string(1, static_cast<char>(unit)) : escape;
+    }
+    return escaped;
+}
+
+std::string AdPath(std::size_t n) {
+    return "/ads/" + std::to_string(n) + ".jpg";
+}
+
+std::string PreviewPath(std::size_t n) {
+    return "/ui/" + std::to_string(n) + ".jpg";
+}
+
+} // namespace
+
+DemoServices::DemoServices(DemoContent content, const std::filesystem::path& sharesFolder, int heroCount)
+    : m_content(std::move(content)), m_heroCount(heroCount) {
+    for (const auto& entry : std::filesystem::directory_iterator(sharesFolder)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = entry.path().filename().string();
+        m_shares.push_back({ShareCode(name), AccessCode(name), name, ReadFile(entry.path()), false});
+    }
+    const std::string& database = m_content.databaseShare;
+    if (std::none_of(m_shares.begin(), m_shares.end(),
+                     [&](const test::Share& s) { return s.fileName == database; }))
+        throw std::runtime_error(sharesFolder.string() + " holds no " + database);
+
+    m_server.Add(m_notice);
+    m_server.Add(m_disk);
+    m_server.Add(m_board);
+    m_server.Add(m_pictures);
+    AddStatisticsPage();
+    AddFreeHeroScript();
+    for (const test::Share& share : m_shares)
+        m_disk.AddShare(share);
+    for (std::size_t i = 0; i < m_content.pictureAds.size(); ++i)
+        m_pictures.AddPicture(AdPath(i + 1), DrawPicture(m_content.pictureAds[i]));
+    for (std::size_t i = 0; i < m_content.uiPreviews.size(); ++i)
+        m_pictures.AddPicture(PreviewPath(i + 1), DrawPicture(m_content.uiPreviews[i]));
+}
+
+void DemoServices::Start(int port) {
+    m_server.Start(port);
+    test::NoticeNote note = m_content.note;
+    note.heroCount = std::to_string(m_heroCount);
+    note.shareCode = ShareCode(m_content.databaseShare);
+    note.accessCode = AccessCode(m_content.databaseShare);
+    for (std::size_t i = 0; i < note.pictureAddresses.size(); ++i)
+        note.pictureAddresses[i] = PictureUrl(AdPath(i + 1));
+    m_notice.SetDocument(test::EscapedNotice(note, m_disk.Host()));
+}
+
+void DemoServices::Stop() {
+    m_server.Stop();
+}
+
+std::vector<Setting> DemoServices::Settings() const {
+    std::vector<Setting> settings = {
+        {"NoticeHost", m_notice.Host()},
+        {"NoticeId", m_notice.NoteId()},
+        {"CloudDiskHost", m_disk.Host()},
+        {"GameSiteHost", m_server.HostAndPort("game.localhost")},
+        {"MessageBoardHost", m_board.Host()},
+        {"StatisticsPageUrl", m_server.Url("/", "stats.localhost")},
+    };
+    for (std::size_t i = 0; i < m_content.uiPreviews.size(); ++i)
+        settings.push_back({"UiPreviewUrl" + std::to_string(i + 1), PictureUrl(PreviewPath(i + 1))});
+    return settings;
+}
+
+std::vector<std::pair<std::string, std::string>> DemoServices::ShareLinks() const {
+    std::vector<std::pair<std::string, std::string>> links;
+    for (const test::Share& share : m_shares)
+        links.push_back(
+            {share.fileName, platform::GbkToUtf8(m_disk.ShareLink(share.shareCode, share.accessCode))});
+    return links;
+}
+
+void DemoServices::AddStatisticsPage() {
+    m_server.Get(StatisticsHost, "/", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(m_content.statisticsPage, "text/html; charset=utf-8");
+    });
+}
+
+void DemoServices::AddFreeHeroScript() {
+    std::string script = "var freeHeroes={\"data\":[";
+    for (std::size_t i = 0; i < m_content.freeHeroes.size(); ++i) {
+        const FreeHero& hero = m_content.freeHeroes[i];
+        script += (i ? "," : "") + std::string("{\"name\":\"") + JsEscaped(hero.name) +
+                  "\",\"image\":{\"full\":\"" + hero.key + ".png\"}}";
+    }
+    script += "]};";
+    m_server.Get(GameSiteHost, "/biz/hero/free.js",
+                 [script](const httplib::Request&, httplib::Response& response) {
+                     response.set_content(script, "application/javascript");
+                 });
+}
+
+} // namespace demo
