@@ -5,6 +5,7 @@
 #include "platform/kit_frame.h"
 #include "platform/kit_html.h"
 #include "platform/kit_iconbox.h"
+#include "platform/kit_invisible.h"
 #include "platform/kit_label.h"
 #include "platform/kit_picture.h"
 #include "platform/kit_progress.h"

@@ -8,7 +8,7 @@
 namespace platform::kit {
 
 KitButton::KitButton(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)), m_caption(Spec().text) {
+    : KitWidget(window, std::move(spec), parent), m_caption(Spec().text) {
     if (!Spec().picture.isEmpty())
         m_picture.load(":/" + Spec().picture);
     setCursor(Qt::PointingHandCursor);

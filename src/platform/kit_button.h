@@ -2,18 +2,16 @@
 
 // ButtonEx and SuperbuttonEx: a caption (property 8) or the template's picture. Event 0: clicked.
 
-#include "platform/kit_control.h"
+#include "platform/kit_widget.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 namespace platform::kit {
 
-class KitButton : public QWidget, public KitControl {
+class KitButton : public KitWidget<> {
   public:
     KitButton(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
-    QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 

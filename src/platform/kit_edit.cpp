@@ -29,7 +29,7 @@ int WindowsKeyCode(int qtKey) {
 }
 
 KitEdit::KitEdit(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)),
+    : KitWidget(window, std::move(spec), parent),
       m_colour(Spec().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
     if (Spec().look.multiline) {
         m_lines = new QPlainTextEdit(this);

@@ -3,20 +3,17 @@
 // EditboxEx: a text (property 8) in a colour (property 20), on one line or several. Events: 12 key
 // down (the Windows key code), 13 the kit's focus (2 gained, 0 lost).
 
-#include "platform/kit_control.h"
-
-#include <QWidget>
+#include "platform/kit_widget.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace platform::kit {
 
-class KitEdit : public QWidget, public KitControl {
+class KitEdit : public KitWidget<> {
   public:
     KitEdit(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
-    QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 

@@ -6,9 +6,6 @@
 
 namespace platform::kit {
 
-KitFrame::KitFrame(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {}
-
 void KitFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -29,11 +26,6 @@ void KitFrame::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(10, 4, width() - 20, look.fontSize + 8), Qt::AlignLeft | Qt::AlignVCenter,
                          ToQt(Spec().text));
     }
-}
-
-KitInvisible::KitInvisible(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {
-    hide();
 }
 
 } // namespace platform::kit

@@ -3,29 +3,16 @@
 // ShapeframeEx and MinutesboxEx: panels that hold other controls, painted as the template's look
 // says; a group box shows its caption at the top.
 
-#include "platform/kit_control.h"
-
-#include <QWidget>
+#include "platform/kit_widget.h"
 
 namespace platform::kit {
 
-class KitFrame : public QWidget, public KitControl {
+class KitFrame : public KitWidget<> {
   public:
-    KitFrame(KitWindow* window, ControlTemplate spec, QWidget* parent);
-
-    QWidget* Widget() override { return this; }
+    using KitWidget::KitWidget;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// Controls that show nothing: the kit's window control, the ZIP control.
-class KitInvisible : public QWidget, public KitControl {
-  public:
-    KitInvisible(KitWindow* window, ControlTemplate spec, QWidget* parent);
-
-    QWidget* Widget() override { return this; }
-    bool Invisible() const override { return true; }
 };
 
 } // namespace platform::kit

@@ -11,7 +11,7 @@
 namespace platform::kit {
 
 KitHtml::KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QTextBrowser(parent), KitControl(window, std::move(spec)) {
+    : KitWidget(window, std::move(spec), parent) {
     setOpenLinks(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

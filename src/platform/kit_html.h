@@ -4,17 +4,16 @@
 // a worker thread when the window is created. It shows the page's text and layout only: it runs no scripts,
 // follows no links and loads nothing the page refers to.
 
-#include "platform/kit_control.h"
+#include "platform/kit_widget.h"
 
 #include <QTextBrowser>
 
 namespace platform::kit {
 
-class KitHtml : public QTextBrowser, public KitControl {
+class KitHtml : public KitWidget<QTextBrowser> {
   public:
     KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
-    QWidget* Widget() override { return this; }
     void ShowPage(const Bytes& page);
 
   protected:

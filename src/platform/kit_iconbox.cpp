@@ -12,7 +12,7 @@
 namespace platform::kit {
 
 KitIconbox::KitIconbox(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {
+    : KitWidget(window, std::move(spec), parent) {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
 }

@@ -5,10 +5,9 @@
 // and a value per template cell. Deleting the items keeps the template. Event 1: an item was clicked
 // (left button released over it), with its 1-based number.
 
-#include "platform/kit_control.h"
+#include "platform/kit_widget.h"
 #include "platform/kit_font.h"
 
-#include <QWidget>
 #include <vector>
 
 namespace platform::kit {
@@ -24,11 +23,9 @@ struct IconCell {
     unsigned colour = 0;
 };
 
-class KitIconbox : public QWidget, public KitControl {
+class KitIconbox : public KitWidget<> {
   public:
     KitIconbox(KitWindow* window, ControlTemplate spec, QWidget* parent);
-
-    QWidget* Widget() override { return this; }
 
     // Appends a cell to the template; every item gets it, empty.
     void AppendCell(const IconCell& cell);

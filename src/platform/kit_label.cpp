@@ -8,7 +8,7 @@
 namespace platform::kit {
 
 KitLabel::KitLabel(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)), m_caption(Spec().text),
+    : KitWidget(window, std::move(spec), parent), m_caption(Spec().text),
       m_colour(Spec().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
     if (Spec().events.count(4))
         setCursor(Qt::PointingHandCursor);

@@ -3,17 +3,14 @@
 // LabelEx: a caption (property 8) in a colour (property 13). Events: 2 mouse enters, 3 mouse leaves,
 // 4 left button down (x, y).
 
-#include "platform/kit_control.h"
-
-#include <QWidget>
+#include "platform/kit_widget.h"
 
 namespace platform::kit {
 
-class KitLabel : public QWidget, public KitControl {
+class KitLabel : public KitWidget<> {
   public:
     KitLabel(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
-    QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 

@@ -7,7 +7,7 @@
 namespace platform::kit {
 
 KitPicture::KitPicture(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {
+    : KitWidget(window, std::move(spec), parent) {
     if (!Spec().picture.isEmpty()) {
         QFile file(":/" + Spec().picture);
         if (file.open(QIODevice::ReadOnly))

@@ -3,18 +3,16 @@
 // PictureEx: the picture of image file bytes (property 12; empty bytes or bytes that are no picture
 // show none), scaled to fill the box. Events: 3 left button down, 4 left button up (x, y).
 
-#include "platform/kit_control.h"
+#include "platform/kit_widget.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 namespace platform::kit {
 
-class KitPicture : public QWidget, public KitControl {
+class KitPicture : public KitWidget<> {
   public:
     KitPicture(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
-    QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 

@@ -8,9 +8,6 @@
 
 namespace platform::kit {
 
-KitProgress::KitProgress(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {}
-
 bool KitProgress::Read(int property, PropertyValue& value) {
     if (property != PropValue)
         return KitControl::Read(property, value);

@@ -2,17 +2,14 @@
 
 // ProgressbarEx: a position from 0 to 100 (property 8); values outside are held at the ends.
 
-#include "platform/kit_control.h"
-
-#include <QWidget>
+#include "platform/kit_widget.h"
 
 namespace platform::kit {
 
-class KitProgress : public QWidget, public KitControl {
+class KitProgress : public KitWidget<> {
   public:
-    KitProgress(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    using KitWidget::KitWidget;
 
-    QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 

@@ -36,7 +36,7 @@ void ForwardToWidgetBelow(QWidget* self, QMouseEvent* event) {
 } // namespace
 
 KitTabs::KitTabs(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {
+    : KitWidget(window, std::move(spec), parent) {
     setMouseTracking(true);
 }
 

@@ -6,20 +6,18 @@
 // refusals send the user back to page 1 and must not run the page handler a second time. The body
 // is see-through: a click on it goes to what lies below, such as the window's background picture.
 
-#include "platform/kit_control.h"
+#include "platform/kit_widget.h"
 
-#include <QWidget>
 #include <vector>
 
 namespace platform::kit {
 
 inline constexpr int PageChangedEvent = 10;
 
-class KitTabs : public QWidget, public KitControl {
+class KitTabs : public KitWidget<> {
   public:
     KitTabs(KitWindow* window, ControlTemplate spec, QWidget* parent);
 
-    QWidget* Widget() override { return this; }
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 

@@ -3,8 +3,7 @@
 namespace platform::kit {
 
 KitTimer::KitTimer(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : QWidget(parent), KitControl(window, std::move(spec)) {
-    hide();
+    : KitInvisible(window, std::move(spec), parent) {
     // Slides tick every millisecond; a coarse timer would stretch them.
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Raise(TimerTickEvent); });

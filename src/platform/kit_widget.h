@@ -1,0 +1,20 @@
+#pragma once
+
+// The usual control: a Qt widget that is the control itself, made from its template inside `parent`.
+
+#include "platform/kit_control.h"
+
+#include <QWidget>
+#include <utility>
+
+namespace platform::kit {
+
+template <typename Base = QWidget> class KitWidget : public Base, public KitControl {
+  public:
+    KitWidget(KitWindow* window, ControlTemplate spec, QWidget* parent)
+        : Base(parent), KitControl(window, std::move(spec)) {}
+
+    QWidget* Widget() override { return this; }
+};
+
+} // namespace platform::kit
