@@ -195,12 +195,7 @@ void KitIconbox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void KitIconbox::mouseMoveEvent(QMouseEvent* event) {
-    int item = ItemAt(event->position().toPoint());
-    if (item != m_hovered) {
-        m_hovered = item;
-        setCursor(item ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        update();
-    }
+    HoverPart(this, m_hovered, ItemAt(event->position().toPoint()));
 }
 
 void KitIconbox::leaveEvent(QEvent*) {

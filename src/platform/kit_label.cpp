@@ -41,12 +41,7 @@ bool KitLabel::Write(int property, const PropertyValue& value) {
 void KitLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Look& look = Spec().look;
-    if (look.background) {
-        painter.setRenderHint(QPainter::Antialiasing, look.radius > 0);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*look.background);
-        painter.drawRoundedRect(rect(), look.radius, look.radius);
-    }
+    PaintBackground(painter, rect(), look);
     if (m_caption.empty())
         return;
     painter.setFont(KitFont(look.fontSize, look.bold));

@@ -1,6 +1,10 @@
 #include "platform/kit_look.h"
 
 #include "platform/charset.h"
+#include "platform/kit_template.h"
+
+#include <QPainter>
+#include <QWidget>
 
 namespace platform::kit {
 
@@ -39,6 +43,23 @@ QFont KitFont(int pixelSize, bool bold, const QString& face) {
     font.setPixelSize(pixelSize > 0 ? pixelSize : 12);
     font.setBold(bold);
     return font;
+}
+
+void PaintBackground(QPainter& painter, const QRect& box, const Look& look) {
+    if (!look.background)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, look.radius > 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*look.background);
+    painter.drawRoundedRect(box, look.radius, look.radius);
+}
+
+void HoverPart(QWidget* control, int& hovered, int part) {
+    if (part == hovered)
+        return;
+    hovered = part;
+    control->setCursor(part ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    control->update();
 }
 
 } // namespace platform::kit

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers every kit control paints with: GBK texts to and from Qt, the kit's 0x00BBGGRR colours,
-// its alignment codes and its fonts.
+// its alignment codes, its fonts, backgrounds and parts lit under the mouse.
 
 #include "platform/text.h"
 
@@ -9,7 +9,13 @@
 #include <QFont>
 #include <QString>
 
+class QPainter;
+class QRect;
+class QWidget;
+
 namespace platform::kit {
+
+struct Look;
 
 QString ToQt(const Text& text);
 Text FromQt(const QString& text);
@@ -26,5 +32,13 @@ Qt::Alignment AlignmentOf(int code);
 // lacks.
 inline constexpr const char* StandInFace = "WenQuanYi Micro Hei";
 QFont KitFont(int pixelSize, bool bold = false, const QString& face = {});
+
+// The look's background colour over `box`, its corners rounded by the look's radius; nothing when the
+// look has none.
+void PaintBackground(QPainter& painter, const QRect& box, const Look& look);
+
+// The mouse is over `part` of `control` (an item, a page header; 0 for none): a pointing hand over a
+// part, and the control is drawn again when the part under the mouse changed.
+void HoverPart(QWidget* control, int& hovered, int part);
 
 } // namespace platform::kit

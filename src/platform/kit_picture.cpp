@@ -1,5 +1,7 @@
 #include "platform/kit_picture.h"
 
+#include "platform/kit_look.h"
+
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,12 +45,7 @@ bool KitPicture::Write(int property, const PropertyValue& value) {
 void KitPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Look& look = Spec().look;
-    if (look.background) {
-        painter.setRenderHint(QPainter::Antialiasing, look.radius > 0);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*look.background);
-        painter.drawRoundedRect(rect(), look.radius, look.radius);
-    }
+    PaintBackground(painter, rect(), look);
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), m_picture);

@@ -139,12 +139,7 @@ void KitTabs::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void KitTabs::mouseMoveEvent(QMouseEvent* event) {
-    int page = HeaderAt(event->position().toPoint());
-    if (page != m_hovered) {
-        m_hovered = page;
-        setCursor(page ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        update();
-    }
+    HoverPart(this, m_hovered, HeaderAt(event->position().toPoint()));
 }
 
 void KitTabs::leaveEvent(QEvent*) {
