@@ -42,6 +42,14 @@ PropertyValue Read(const Text& window, const Text& control, int property) {
     return value;
 }
 
+// A window's one property is its state.
+KitWindow* RequireWindowState(const Text& window, int property) {
+    KitWindow* target = RequireWindow(window);
+    if (target && property != PropWindowState)
+        NoSuchProperty(window, property);
+    return target;
+}
+
 // Every other window is disabled while a modal one is open, and enabled again when it is gone.
 void RunModal(KitWindow* window) {
     std::vector<QPointer<KitWindow>> disabled;
@@ -129,24 +137,16 @@ Text ReadPropertyText(const Text& window, const Text& control, int property) {
 
 void WriteWindowProperty(const Text& window, int property, int value) {
     RunOnUiThread([&] {
-        KitWindow* target = RequireWindow(window);
-        if (!target)
-            return;
-        if (property != PropWindowState)
-            NoSuchProperty(window, property);
-        target->SetState(value);
+        if (KitWindow* target = RequireWindowState(window, property))
+            target->SetState(value);
     });
 }
 
 int ReadWindowProperty(const Text& window, int property) {
     int value = 0;
     RunOnUiThread([&] {
-        KitWindow* target = RequireWindow(window);
-        if (!target)
-            return;
-        if (property != PropWindowState)
-            NoSuchProperty(window, property);
-        value = target->State();
+        if (KitWindow* target = RequireWindowState(window, property))
+            value = target->State();
     });
     return value;
 }
