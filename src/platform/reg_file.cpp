@@ -1,6 +1,8 @@
 #include "platform/reg_file.h"
 
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace platform::registry {
 namespace {
@@ -17,6 +19,16 @@ int HexDigit(QChar c) {
     if (c >= 'A' && c <= 'F')
         return c.unicode() - 'A' + 10;
     return -1;
+}
+
+// The character a letter escape such as \n stands for; none for other escapes.
+std::optional<QChar> ControlEscape(QChar letter) {
+    static const std::pair<char, char> escapes[] = {{'a', '\a'}, {'b', '\b'}, {'e', '\x1B'}, {'f', '\f'},
+                                                    {'n', '\n'}, {'r', '\r'}, {'t', '\t'},   {'v', '\v'}};
+    for (auto [name, control] : escapes)
+        if (letter == QLatin1Char(name))
+            return QChar(control);
+    return std::nullopt;
 }
 
 Bytes Utf16Data(const QString& text) {
@@ -127,32 +139,9 @@ QString UnescapeRegistryString(const QString& text, int& end) {
             continue;
         }
         QChar c = text[++i];
-        switch (c.unicode()) {
-        case 'a':
-            result += QChar('\a');
-            break;
-        case 'b':
-            result += QChar('\b');
-            break;
-        case 'e':
-            result += QChar(0x1B);
-            break;
-        case 'f':
-            result += QChar('\f');
-            break;
-        case 'n':
-            result += QChar('\n');
-            break;
-        case 'r':
-            result += QChar('\r');
-            break;
-        case 't':
-            result += QChar('\t');
-            break;
-        case 'v':
-            result += QChar('\v');
-            break;
-        case 'x': {
+        if (std::optional<QChar> control = ControlEscape(c)) {
+            result += *control;
+        } else if (c == 'x') {
             // Up to four hex digits: one UTF-16 code unit.
             unsigned unit = 0;
             int digits = 0;
@@ -161,18 +150,14 @@ QString UnescapeRegistryString(const QString& text, int& end) {
                 ++digits;
             }
             result += QChar(static_cast<char16_t>(unit));
-            break;
-        }
-        default:
-            if (c >= '0' && c <= '7') {
-                unsigned unit = static_cast<unsigned>(c.unicode() - '0');
-                for (int digits = 1;
-                     digits < 3 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7'; ++digits)
-                    unit = unit * 8 + static_cast<unsigned>(text[++i].unicode() - '0');
-                result += QChar(static_cast<char16_t>(unit));
-            } else {
-                result += c; // \\ and \" among them
-            }
+        } else if (c >= '0' && c <= '7') {
+            unsigned unit = static_cast<unsigned>(c.unicode() - '0');
+            for (int digits = 1;
+                 digits < 3 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7'; ++digits)
+                unit = unit * 8 + static_cast<unsigned>(text[++i].unicode() - '0');
+            result += QChar(static_cast<char16_t>(unit));
+        } else {
+            result += c; // \\ and \" among them
         }
     }
     end = i + 1;
