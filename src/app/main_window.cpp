@@ -43,6 +43,19 @@ void MoveMarker(int top) {
     platform::WriteProperty(MainWindow, PageMarker, platform::PropTop, top);
 }
 
+// A refusal sends the user back to page 1. Each keeps its own order of steps, not to be evened out:
+// without the database the marker moves before the page turns, without the game directory after.
+void RefuseWithoutDatabase() {
+    MoveMarker(MarkerAfterRefusal);
+    ShowPage(1);
+    platform::ShowMessageBox("数据库尚未加载！", MessageStyleInformation, "提示");
+}
+
+void RefuseWithoutGameDirectory() {
+    ShowPage(1);
+    MoveMarker(MarkerAfterRefusal);
+}
+
 } // namespace
 
 void OnMainWindowCreated() {
@@ -99,24 +112,17 @@ void OnMainTabChanged() {
     }
     if (CurrentPage() == 2) {
         if (DatabaseLoaded != 1) {
-            MoveMarker(MarkerAfterRefusal);
-            ShowPage(1);
-            platform::ShowMessageBox("数据库尚未加载！", MessageStyleInformation, "提示");
+            RefuseWithoutDatabase();
         } else if (GameDirectory.Get().empty()) {
-            ShowPage(1);
-            MoveMarker(MarkerAfterRefusal);
+            RefuseWithoutGameDirectory();
             platform::ShowMessageBox("未获取到游戏目录,请手动选择!", MessageStyleInformation, "提示");
         }
     }
     if (CurrentPage() == 3) {
-        if (DatabaseLoaded != 1) {
-            MoveMarker(MarkerAfterRefusal);
-            ShowPage(1);
-            platform::ShowMessageBox("数据库尚未加载！", MessageStyleInformation, "提示");
-        } else if (GameDirectory.Get().empty()) {
-            ShowPage(1);
-            MoveMarker(MarkerAfterRefusal);
-        }
+        if (DatabaseLoaded != 1)
+            RefuseWithoutDatabase();
+        else if (GameDirectory.Get().empty())
+            RefuseWithoutGameDirectory();
     }
 }
 
