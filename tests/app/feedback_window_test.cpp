@@ -5,6 +5,7 @@
 #include "support/refusing_port.h"
 #include "support/ui_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 using platform::Text;
 
 const Text Tail = "&fid=11531&url=&x=34&y=12";
+
+const test::RecordedBox Delivered{"信息提交成功！", 64, "提示"};
+const test::RecordedBox NotDelivered{"信息提交失败,请检查网络后重试!", 64, "提示"};
 
 TEST(FeedbackFormBody, PercentEncodesTheGbkBytes) {
     struct Case {
@@ -75,13 +79,7 @@ TEST_F(FeedbackWindowTest, EachClickPostsTheTextsToTheBoard) {
         EXPECT_EQ(post.fields.size(), 6u);
         EXPECT_EQ(post.body, app::FeedbackFormBody(message, contact));
     }
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    for (const test::RecordedBox& box : shown) {
-        EXPECT_EQ(box.text, "信息提交成功！");
-        EXPECT_EQ(box.style, 64);
-        EXPECT_EQ(box.title, "提示");
-    }
+    EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(Delivered, Delivered));
     // The window stays open with both texts.
     EXPECT_TRUE(platform::WindowExists(app::FeedbackWindow));
     EXPECT_EQ(BoxText("编辑框EX1"), message);
@@ -92,9 +90,7 @@ TEST_F(FeedbackWindowTest, AnyAnswerOfTheBoardCountsAsDelivered) {
     m_session->Server().Misbehave("/index.php", test::Misbehaviour{.status = 500});
     test::MessageBoxRecorder boxes;
     ClickSend();
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "信息提交成功！");
+    EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(Delivered));
 }
 
 TEST_F(FeedbackWindowTest, UnreachableBoardIsReportedAsAFailure) {
@@ -105,11 +101,7 @@ TEST_F(FeedbackWindowTest, UnreachableBoardIsReportedAsAFailure) {
 
     ClickSend();
 
-    const auto shown = boxes.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "信息提交失败,请检查网络后重试!");
-    EXPECT_EQ(shown[0].style, 64);
-    EXPECT_EQ(shown[0].title, "提示");
+    EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(NotDelivered));
     EXPECT_EQ(BoxText("编辑框EX1"), "留言");
 }
 

@@ -25,6 +25,10 @@ using platform::Text;
 
 const Text Password = "602214";
 
+const test::RecordedBox UpdateOffered{"数据库文件需要更新,点击是立即更新!", 36, "数据库更新"};
+const test::RecordedBox UpdateDone{"数据库更新成功！", 64, "更新成功"};
+const test::RecordedBox UpdateFailed{"数据库更新失败,请稍后重试!", 64, "失败"};
+
 bool PrintOpened(const Text& url) {
     std::fprintf(stderr, "opened <%s>\n", url.c_str());
     return true;
@@ -151,11 +155,7 @@ TEST_F(NoticeWorkerTest, ADeclinedUpdateOpensTheDatabaseThatIsThere) {
 
     RunWorker();
 
-    const auto boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "数据库文件需要更新,点击是立即更新!");
-    EXPECT_EQ(boxes[0].style, 36);
-    EXPECT_EQ(boxes[0].title, "数据库更新");
+    EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered));
     EXPECT_EQ(app::DatabaseLoaded.load(), 1);
     EXPECT_EQ(DownloadRequests(), 0);
     EXPECT_FALSE(fs::exists(ProgramFile("x.ini")));
@@ -177,11 +177,7 @@ TEST_F(NoticeWorkerTest, AnAcceptedUpdateReplacesTheDatabaseEndToEnd) {
     EXPECT_EQ(platform::DbReadText(1), "新英雄");
     EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
     EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue), "");
-    const auto boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, "数据库更新成功！");
-    EXPECT_EQ(boxes[1].style, 64);
-    EXPECT_EQ(boxes[1].title, "更新成功");
+    EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered, UpdateDone));
     // Nothing but the database itself is left in the program's directory.
     for (const auto& entry : fs::directory_iterator(m_stage.Program().Path()))
         EXPECT_THAT(entry.path().filename().string(),
@@ -229,11 +225,7 @@ TEST_F(NoticeWorkerTest, AFailedResolutionKeepsAndOpensTheOldDatabase) {
 
         RunWorker();
 
-        const auto shown = boxes.Boxes();
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[1].text, "数据库更新失败,请稍后重试!");
-        EXPECT_EQ(shown[1].style, 64);
-        EXPECT_EQ(shown[1].title, "失败");
+        EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(UpdateOffered, UpdateFailed));
         EXPECT_EQ(app::DatabaseLoaded.load(), 1);
         EXPECT_EQ(platform::DbReadText(1), "旧英雄");
         EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");

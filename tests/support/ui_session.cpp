@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace test {
@@ -79,6 +80,11 @@ bool MessageBoxRecorder::Shown(const platform::Text& title) const {
         if (box.title == title)
             return true;
     return false;
+}
+
+void PrintTo(const RecordedBox& box, std::ostream* out) {
+    *out << "{" << testing::PrintToString(box.text) << ", " << box.style << ", "
+         << testing::PrintToString(box.title) << "}";
 }
 
 UrlRecorder::UrlRecorder() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <iosfwd>
 #include <vector>
 
 namespace test {
@@ -27,7 +28,11 @@ struct RecordedBox {
     platform::Text text;
     int style = 0;
     platform::Text title;
+
+    bool operator==(const RecordedBox&) const = default;
 };
+// How a box that differs from the one expected shows in a test's failure.
+void PrintTo(const RecordedBox& box, std::ostream* out);
 
 // Answers every message box while it lives: by its title when an answer was given for it, else 1
 // (OK). Boxes are recorded in the order they came.
