@@ -42,6 +42,17 @@ test::NoticeNote FullNote() {
     return note;
 }
 
+// Every value of the head, each reported on its own.
+void ExpectHead(const app::NoticeHead& head, const app::NoticeHead& expected) {
+    EXPECT_EQ(head.programVersion, expected.programVersion);
+    EXPECT_EQ(head.officialSiteUrl, expected.officialSiteUrl);
+    EXPECT_EQ(head.dataVersion, expected.dataVersion);
+    EXPECT_EQ(head.shareCode, expected.shareCode);
+    EXPECT_EQ(head.accessCode, expected.accessCode);
+    EXPECT_EQ(head.heroCount, expected.heroCount);
+    EXPECT_EQ(head.updatePrompt, expected.updatePrompt);
+}
+
 TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
     const test::NoticeNote note = FullNote();
     const Text document = test::EscapedNotice(note, DiskHost);
@@ -50,13 +61,13 @@ TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
     ASSERT_NE(document.find("Db7xQ<\\/span>"), Text::npos);
 
     const app::NoticeHead head = app::ReadNoticeHead(document);
-    EXPECT_EQ(head.programVersion, 5);
-    EXPECT_EQ(head.officialSiteUrl, "http://www.site.localhost/lol/");
-    EXPECT_EQ(head.dataVersion, 7);
-    EXPECT_EQ(head.shareCode, "Db7xQ");
-    EXPECT_EQ(head.accessCode, "4821");
-    EXPECT_EQ(head.heroCount, 126);
-    EXPECT_EQ(head.updatePrompt, "发现新版本，点击是前往官网下载！");
+    ExpectHead(head, {.programVersion = 5,
+                      .officialSiteUrl = "http://www.site.localhost/lol/",
+                      .dataVersion = 7,
+                      .shareCode = "Db7xQ",
+                      .accessCode = "4821",
+                      .heroCount = 126,
+                      .updatePrompt = "发现新版本，点击是前往官网下载！"});
     EXPECT_EQ(app::DatabaseShareLink(head.shareCode, head.accessCode),
               "http://disk.localhost:4711/Db7xQ  访问密码 4821");
 
@@ -75,13 +86,7 @@ TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
 
 TEST_F(NoticeDocumentTest, AnEmptyDocumentGivesZerosAndEmptyTexts) {
     const app::NoticeHead head = app::ReadNoticeHead("");
-    EXPECT_EQ(head.programVersion, 0);
-    EXPECT_EQ(head.officialSiteUrl, "");
-    EXPECT_EQ(head.dataVersion, 0);
-    EXPECT_EQ(head.shareCode, "");
-    EXPECT_EQ(head.accessCode, "");
-    EXPECT_EQ(head.heroCount, 0);
-    EXPECT_EQ(head.updatePrompt, "");
+    ExpectHead(head, {});
     EXPECT_EQ(app::DatabaseShareLink(head.shareCode, head.accessCode),
               "http://disk.localhost:4711/  访问密码 ");
 
@@ -97,50 +102,36 @@ TEST_F(NoticeDocumentTest, AnEmptyDocumentGivesZerosAndEmptyTexts) {
 struct HeadCase {
     const char* what;
     Text document;
-    int programVersion;
-    Text officialSiteUrl;
-    Text shareCode;
-    Text accessCode;
-    int heroCount;
-    Text updatePrompt;
+    app::NoticeHead head;
 };
 
 TEST_F(NoticeDocumentTest, HeadValuesAtTheirEdges) {
     const HeadCase cases[] = {
-        {"first of two markers wins", "版本号=7||版本号=9||英雄数量=3||英雄数量=4||", 7, "", "", "", 3, ""},
-        {"version with a space before the number", "版本号= 6||", 6, "", "", "", 0, ""},
-        {"version followed at once by its bars", "版本号=||", 0, "", "", "", 0, ""},
-        {"start marker without its end", "版本号=6 and no bars", 0, "", "", "", 0, ""},
+        {"first of two markers wins", "版本号=7||版本号=9||英雄数量=3||英雄数量=4||",
+         {.programVersion = 7, .heroCount = 3}},
+        {"version with a space before the number", "版本号= 6||", {.programVersion = 6}},
+        {"version followed at once by its bars", "版本号=||", {}},
+        {"start marker without its end", "版本号=6 and no bars", {}},
         {"first 访问密码 counts, also inside another value", "更新提示=记住访问密码ab||<p>访问密码4821||</p>",
-         0, "", "", "ab", 0, "记住访问密码ab"},
-        {"access code taken exactly as it stands", "<p>访问密码： 4821 ||</p>", 0, "", "", "： 4821 ", 0, ""},
-        {"values keep their spaces; numbers skip leading ones", "英雄数量= 12 ||更新提示= 快更新 ||", 0, "",
-         "", "", 12, " 快更新 "},
-        {"share code ends at the escaped closing tag", "<span>https://disk.localhost:4711/Ab9<\\/span>", 0,
-         "", "Ab9", "", 0, ""},
-        {"unescaped closing tag gives no share code", "<span>https://disk.localhost:4711/Ab9</span>", 0, "",
-         "", "", 0, ""},
-        {"share address over plain http is not found", "<span>http://disk.localhost:4711/Ab9<\\/span>", 0, "",
-         "", "", 0, ""},
-        {"share address of another host is not found", "<span>https://other.localhost/Ab9<\\/span>", 0, "",
-         "", "", 0, ""},
-        {"website ends at the escaped quote", "官方网站=<a href=\\\"http://site.localhost/\\\">x<\\/a>", 0,
-         "http://site.localhost/", "", "", 0, ""},
+         {.accessCode = "ab", .updatePrompt = "记住访问密码ab"}},
+        {"access code taken exactly as it stands", "<p>访问密码： 4821 ||</p>", {.accessCode = "： 4821 "}},
+        {"values keep their spaces; numbers skip leading ones", "英雄数量= 12 ||更新提示= 快更新 ||",
+         {.heroCount = 12, .updatePrompt = " 快更新 "}},
+        {"share code ends at the escaped closing tag", "<span>https://disk.localhost:4711/Ab9<\\/span>",
+         {.shareCode = "Ab9"}},
+        {"unescaped closing tag gives no share code", "<span>https://disk.localhost:4711/Ab9</span>", {}},
+        {"share address over plain http is not found", "<span>http://disk.localhost:4711/Ab9<\\/span>", {}},
+        {"share address of another host is not found", "<span>https://other.localhost/Ab9<\\/span>", {}},
+        {"website ends at the escaped quote", "官方网站=<a href=\\\"http://site.localhost/\\\">x<\\/a>",
+         {.officialSiteUrl = "http://site.localhost/"}},
         {"website with escaped slashes ends at the first backslash",
-         "官方网站=<a href=\\\"http:\\/\\/site.localhost\\/\\\">", 0, "http:", "", "", 0, ""},
-        {"website written with a plain quote is not found", "官方网站=<a href=\"http://site.localhost/\">", 0,
-         "", "", "", 0, ""},
-        {"case is respected", "<span>HTTPS://DISK.LOCALHOST:4711/Ab9<\\/span>", 0, "", "", "", 0, ""},
+         "官方网站=<a href=\\\"http:\\/\\/site.localhost\\/\\\">", {.officialSiteUrl = "http:"}},
+        {"website written with a plain quote is not found", "官方网站=<a href=\"http://site.localhost/\">", {}},
+        {"case is respected", "<span>HTTPS://DISK.LOCALHOST:4711/Ab9<\\/span>", {}},
     };
     for (const HeadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const app::NoticeHead head = app::ReadNoticeHead(c.document);
-        EXPECT_EQ(head.programVersion, c.programVersion);
-        EXPECT_EQ(head.officialSiteUrl, c.officialSiteUrl);
-        EXPECT_EQ(head.shareCode, c.shareCode);
-        EXPECT_EQ(head.accessCode, c.accessCode);
-        EXPECT_EQ(head.heroCount, c.heroCount);
-        EXPECT_EQ(head.updatePrompt, c.updatePrompt);
+        ExpectHead(app::ReadNoticeHead(c.document), c.head);
     }
 }
 
