@@ -52,6 +52,14 @@ int RecordEvent(int event, int task, int value1, int value2, int taskAgain) {
     return 0;
 }
 
+void HoldTotalSize(bool hold) {
+    {
+        std::lock_guard lock(g_log.mutex);
+        g_log.holdTotalSize = hold;
+    }
+    g_log.changed.notify_all();
+}
+
 std::string PatternBytes(std::size_t size, unsigned seed) {
     std::mt19937 generator(seed);
     std::string bytes(size, '\0');
@@ -95,11 +103,7 @@ class DownloaderTest : public testing::Test {
     }
 
     void TearDown() override {
-        {
-            std::lock_guard lock(g_log.mutex);
-            g_log.holdTotalSize = false;
-        }
-        g_log.changed.notify_all();
+        HoldTotalSize(false);
         if (m_download)
             platform::DownloadDestroy(m_download);
         m_server.Stop();
@@ -135,6 +139,16 @@ class DownloaderTest : public testing::Test {
             if (event.event == platform::DownloadEventFinished)
                 return event;
         return std::nullopt;
+    }
+
+    // Adds `task` and waits for its end: the finished event; none when the task was refused or did not
+    // end in time.
+    std::optional<Event> RunToFinish(const TaskParam& task) {
+        if (!platform::DownloadAddTask(m_download, task)) {
+            ADD_FAILURE() << "task refused: " << task.Url;
+            return std::nullopt;
+        }
+        return WaitForFinished();
     }
 
     // The object is idle once the routine has returned from event 4.
@@ -177,8 +191,7 @@ class DownloaderTest : public testing::Test {
 
 TEST_F(DownloaderTest, FetchesTheWholeFileOverFiveConnectionsAndReplacesTheOldOne) {
     std::ofstream(m_folder.Path() / "pack.zip") << "an older pack";
-    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
-    auto finished = WaitForFinished();
+    auto finished = RunToFinish(Task("/file"));
     ASSERT_TRUE(finished);
     ASSERT_TRUE(WaitUntilIdle());
 
@@ -211,8 +224,7 @@ TEST_F(DownloaderTest, FetchesTheWholeFileOverFiveConnectionsAndReplacesTheOldOn
 
 TEST_F(DownloaderTest, AServerThatIgnoresRangesGivesTheWholeFileOverOneConnection) {
     m_server.IgnoreRanges(true);
-    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
-    auto finished = WaitForFinished();
+    auto finished = RunToFinish(Task("/file"));
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->value2, 1);
     EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_content);
@@ -221,8 +233,7 @@ TEST_F(DownloaderTest, AServerThatIgnoresRangesGivesTheWholeFileOverOneConnectio
 }
 
 TEST_F(DownloaderTest, AFileOfUnknownSizeEndsWhereTheAnswerEndsAndTellsNoSize) {
-    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/trickle")));
-    auto finished = WaitForFinished();
+    auto finished = RunToFinish(Task("/trickle"));
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->value2, 1);
     EXPECT_EQ(finished->value1, static_cast<int>(m_trickle.size()));
@@ -257,8 +268,7 @@ TEST_F(DownloaderTest, CutOffAnswersAreFetchedAgainOrTheTaskFailsLeavingNothing)
         m_server.Misbehave("/file", c.how);
         m_server.IgnoreRanges(c.ignoreRanges);
 
-        ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
-        auto finished = WaitForFinished();
+        auto finished = RunToFinish(Task("/file"));
         ASSERT_TRUE(finished);
         ASSERT_TRUE(WaitUntilIdle());
         EXPECT_EQ(finished->value2, c.completes ? 1 : 0);
@@ -281,18 +291,11 @@ TEST_F(DownloaderTest, RefusesAddressesItCannotFetchAndASecondTaskWhileBusy) {
     upload.Options = 8192;
     EXPECT_FALSE(platform::DownloadAddTask(m_download, upload));
 
-    {
-        std::lock_guard lock(g_log.mutex);
-        g_log.holdTotalSize = true;
-    }
+    HoldTotalSize(true);
     ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
     EXPECT_TRUE(platform::DownloadIsBusy(m_download));
     EXPECT_FALSE(platform::DownloadAddTask(m_download, Task("/file", "other.zip")));
-    {
-        std::lock_guard lock(g_log.mutex);
-        g_log.holdTotalSize = false;
-    }
-    g_log.changed.notify_all();
+    HoldTotalSize(false);
     ASSERT_TRUE(WaitForFinished());
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "other.zip"));
@@ -305,8 +308,7 @@ TEST_F(DownloaderTest, RefusesAddressesItCannotFetchAndASecondTaskWhileBusy) {
 TEST_F(DownloaderTest, ADirectoryGivenWithATrailingBackslashTakesTheFileAsWell) {
     TaskParam task = Task("/file");
     task.LocalPath = platform::PathText(m_folder.Path()) + "\\\\pack.zip";
-    ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
-    auto finished = WaitForFinished();
+    auto finished = RunToFinish(task);
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->value2, 1);
     EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_content);
@@ -315,8 +317,7 @@ TEST_F(DownloaderTest, ADirectoryGivenWithATrailingBackslashTakesTheFileAsWell) 
 TEST_F(DownloaderTest, AMissingFolderFailsTheTask) {
     TaskParam task = Task("/file");
     task.LocalPath = platform::PathText(m_folder.Path()) + "\\absent\\pack.zip";
-    ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
-    auto finished = WaitForFinished();
+    auto finished = RunToFinish(task);
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->value2, 0);
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "absent"));
@@ -356,10 +357,7 @@ TEST_F(DownloaderTest, DestroyStopsASlowDownloadAndLeavesNothing) {
 }
 
 TEST_F(DownloaderTest, DestroyDoesNotWaitForeverForABlockedEventRoutine) {
-    {
-        std::lock_guard lock(g_log.mutex);
-        g_log.holdTotalSize = true;
-    }
+    HoldTotalSize(true);
     TaskParam task = Task("/file");
     task.StopWait = 200;
     ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
@@ -369,11 +367,7 @@ TEST_F(DownloaderTest, DestroyDoesNotWaitForeverForABlockedEventRoutine) {
     }
     platform::DownloadDestroy(m_download); // returns although the routine still holds the thread
     m_download = nullptr;
-    {
-        std::lock_guard lock(g_log.mutex);
-        g_log.holdTotalSize = false;
-    }
-    g_log.changed.notify_all();
+    HoldTotalSize(false);
     // The thread left behind ends by itself: its part file goes, and no end is reported.
     for (int i = 0; i < 500 && !FolderContents().empty(); ++i)
         std::this_thread::sleep_for(10ms);
