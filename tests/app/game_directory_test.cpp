@@ -95,10 +95,8 @@ TEST_F(GameDirectoryTest, ChooserAcceptsOnlyAFolderHoldingTheLauncher) {
         } else {
             EXPECT_EQ(app::GameDirectory.Get(), "C:\\earlier");
             EXPECT_EQ(BoxText(), "C:\\earlier");
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, "请选择英雄联盟游戏目录!");
-            EXPECT_EQ(shown[0].style, 64);
-            EXPECT_EQ(shown[0].title, "游戏目录错误 ");
+            const test::RecordedBox wrongDirectory{"请选择英雄联盟游戏目录!", 64, "游戏目录错误 "};
+            EXPECT_EQ(shown, std::vector{wrongDirectory});
         }
     }
 }

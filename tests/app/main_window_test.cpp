@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,15 +73,10 @@ TEST_F(MainWindowTest, PageGateNeedsTheDatabaseAndTheGameDirectory) {
 
         EXPECT_EQ(Page(), c.pageAfter);
         EXPECT_EQ(MarkerTop(), c.markerAfter);
-        const auto shown = boxes.Boxes();
-        if (c.message) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text, *c.message);
-            EXPECT_EQ(shown[0].style, 64);
-            EXPECT_EQ(shown[0].title, "提示");
-        } else {
-            EXPECT_TRUE(shown.empty());
-        }
+        std::vector<test::RecordedBox> expected;
+        if (c.message)
+            expected.push_back({*c.message, 64, "提示"});
+        EXPECT_EQ(boxes.Boxes(), expected);
     }
     app::DatabaseLoaded = 0;
 }

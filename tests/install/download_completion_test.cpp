@@ -218,11 +218,8 @@ TEST_F(DownloadCompletionTest, ADatabaseDownloadIsRecordedAndOpened) {
               "9");
     EXPECT_EQ(app::DatabaseLoaded.load(), 1);
     EXPECT_EQ(platform::DbReadText(1), "新英雄");
-    const auto boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "数据库更新成功！");
-    EXPECT_EQ(boxes[0].style, 64);
-    EXPECT_EQ(boxes[0].title, "更新成功");
+    const test::RecordedBox updated{"数据库更新成功！", 64, "更新成功"};
+    EXPECT_EQ(m_boxes.Boxes(), std::vector{updated});
 }
 
 TEST_F(DownloadCompletionTest, ADatabaseThatDoesNotOpenStillRecordsTheVersion) {
@@ -233,10 +230,8 @@ TEST_F(DownloadCompletionTest, ADatabaseThatDoesNotOpenStillRecordsTheVersion) {
     EXPECT_EQ(platform::ReadIniText(platform::PathText(m_stage.Program().Path()) + "\\x.ini", "gg", "g"),
               "4");
     EXPECT_EQ(app::DatabaseLoaded.load(), 0);
-    const auto boxes = m_boxes.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "打开数据库失败,请重启软件！");
-    EXPECT_EQ(boxes[0].title, "失败");
+    const test::RecordedBox notOpened{"打开数据库失败,请重启软件！", 64, "失败"};
+    EXPECT_EQ(m_boxes.Boxes(), std::vector{notOpened});
 }
 
 // A download that did not arrive whole is never recorded, opened, unpacked or listed; its display
