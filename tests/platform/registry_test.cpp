@@ -1,10 +1,10 @@
 #include "platform/registry.h"
+#include "support/wine_prefix.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,26 +15,8 @@ using platform::Text;
 // A Wine prefix of its own for each test, made of the two files Wine keeps its registry in.
 class RegistryTest : public testing::Test {
   protected:
-    void SetUp() override {
-        m_prefix = std::filesystem::temp_directory_path() /
-                   ("wardrobe-prefix-" + std::to_string(::getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_prefix);
-        const char* previous = std::getenv("WINEPREFIX");
-        m_previous = previous ? previous : "";
-        m_hadPrevious = previous != nullptr;
-        ::setenv("WINEPREFIX", m_prefix.c_str(), 1);
-    }
-    void TearDown() override {
-        if (m_hadPrevious)
-            ::setenv("WINEPREFIX", m_previous.c_str(), 1);
-        else
-            ::unsetenv("WINEPREFIX");
-        std::filesystem::remove_all(m_prefix);
-    }
-
     void Write(const char* file, const std::string& text) {
-        std::ofstream(m_prefix / file, std::ios::binary)
+        std::ofstream(m_prefix.Path() / file, std::ios::binary)
             << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
             << text;
     }
@@ -55,9 +37,7 @@ class RegistryTest : public testing::Test {
         return result;
     }
 
-    std::filesystem::path m_prefix;
-    std::string m_previous;
-    bool m_hadPrevious = false;
+    test::WinePrefix m_prefix;
 };
 
 TEST_F(RegistryTest, TheMachineKeysAreReadInTheThirtyTwoBitViewFirst) {
@@ -148,7 +128,7 @@ TEST_F(RegistryTest, KeysAreCreatedOnlyWhereTheyExist) {
 }
 
 TEST_F(RegistryTest, WithoutAPrefixEveryKeyIsAbsent) {
-    ::setenv("WINEPREFIX", (m_prefix / "missing").c_str(), 1);
+    ::setenv("WINEPREFIX", (m_prefix.Path() / "missing").c_str(), 1);
     int key = 0;
     for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser,
                               RegistryRoot::ClassesRoot, RegistryRoot::Users, RegistryRoot::CurrentConfig})
