@@ -139,13 +139,22 @@ Failure WrongType(int field) {
     return {"记录数据库字段 " + ToText(static_cast<long long>(field)) + " 的值类型不符"};
 }
 
-Failure ReadLocked(int field, FieldValue& value) {
+// The type the open database declares for `field`.
+Failure DeclaredType(int field, FieldType& type) {
     if (!g_database.m_db)
         return NotOpen();
     auto declared = g_database.m_fields.find(field);
     if (declared == g_database.m_fields.end())
         return NoSuchField(field);
-    value = FieldValue{declared->second, 0, {}};
+    type = declared->second;
+    return {};
+}
+
+Failure ReadLocked(int field, FieldValue& value) {
+    FieldType type{};
+    if (Failure failure = DeclaredType(field, type))
+        return failure;
+    value = FieldValue{type, 0, {}};
     if (g_database.m_current == 0)
         return {};
 
@@ -169,12 +178,9 @@ Failure ReadLocked(int field, FieldValue& value) {
 }
 
 Failure WriteLocked(int field, double number) {
-    if (!g_database.m_db)
-        return NotOpen();
-    auto declared = g_database.m_fields.find(field);
-    if (declared == g_database.m_fields.end())
-        return NoSuchField(field);
-    FieldType type = declared->second;
+    FieldType type{};
+    if (Failure failure = DeclaredType(field, type))
+        return failure;
     if (type == FieldType::String)
         return WrongType(field);
     if (g_database.m_current == 0)
