@@ -8,13 +8,12 @@
 #include "platform/kit.h"
 #include "platform/runtime.h"
 #include "support/refusing_port.h"
+#include "support/stand_in_pictures.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
 #include "support/ui_session.h"
 #include "support/wine_prefix.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -50,16 +49,6 @@ bool StartStalledDownload(const std::string& url, const fs::path& path) {
     task.LocalPath = platform::PathText(path);
     task.StopWait = 5000;
     return platform::DownloadAddTask(app::Downloader, task);
-}
-
-std::string TinyPng() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 // The clean-up keeps the hero icons' group for workers until the process ends; a test process
@@ -114,7 +103,7 @@ TEST(ReleaseGlobals, ReleasesOnceForEachInit) {
     app::OfficialSiteUrl = "http://www.site.localhost/";
     app::TextAdLinks[7] = "http://ad.localhost/8";
 
-    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(app::HeroIconImages, TinyPng()), 1);
+    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(app::HeroIconImages, test::MakePicture(2, 2, "PNG", 0xFF0000)), 1);
 
     app::ReleaseGlobals();
     EXPECT_EQ(app::Downloader, nullptr);
