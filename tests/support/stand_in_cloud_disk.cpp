@@ -8,28 +8,15 @@ namespace {
 
 const std::string DiskHostName = "disk.localhost";
 
-// A value of a form body as the program posts it: name=value pairs joined by "&", not encoded.
-std::string FormValue(const std::string& body, const std::string& name) {
+// The value of `name` among name=value items joined by `separator`; items start after any spaces
+// when `skipSpaces`.
+std::string ItemValue(const std::string& items, char separator, const std::string& name, bool skipSpaces) {
     size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (pair.rfind(name + "=", 0) == 0)
-            return pair.substr(name.size() + 1);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
-std::string CookieValue(const httplib::Request& request, const std::string& name) {
-    std::string cookies = request.get_header_value("Cookie");
-    size_t start = 0;
-    while (start < cookies.size()) {
-        size_t end = cookies.find(';', start);
-        std::string item = cookies.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        item.erase(0, item.find_first_not_of(' '));
+    while (start <= items.size()) {
+        size_t end = items.find(separator, start);
+        std::string item = items.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (skipSpaces)
+            item.erase(0, item.find_first_not_of(' '));
         if (item.rfind(name + "=", 0) == 0)
             return item.substr(name.size() + 1);
         if (end == std::string::npos)
@@ -37,6 +24,15 @@ std::string CookieValue(const httplib::Request& request, const std::string& name
         start = end + 1;
     }
     return {};
+}
+
+// A value of a form body as the program posts it: name=value pairs joined by "&", not encoded.
+std::string FormValue(const std::string& body, const std::string& name) {
+    return ItemValue(body, '&', name, false);
+}
+
+std::string CookieValue(const httplib::Request& request, const std::string& name) {
+    return ItemValue(request.get_header_value("Cookie"), ';', name, true);
 }
 
 // JSON as the disk writes it: every slash escaped.
