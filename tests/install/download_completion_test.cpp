@@ -75,9 +75,7 @@ TEST(DownloadKind, IsToldByTheNameByteForByte) {
 class DownloadCompletionTest : public testing::Test {
   protected:
     void SetUp() override {
-        m_stage.Program().SetSetting("DatabasePassword", Password);
-        test::DownloadStage::HeroDatabase(m_stage.Program().Path() / "heroes.edb", Password, "九尾妖狐");
-        ASSERT_TRUE(platform::DbOpen(platform::PathText(m_stage.Program().Path() / "heroes.edb"), Password));
+        ASSERT_TRUE(m_stage.OpenHeroDatabase(Password, "九尾妖狐"));
         // What the callers leave behind when they start a download.
         for (const char* timer : {"时钟1", "时钟2", "时钟3"})
             Set(timer, platform::PropValue, 1000);

@@ -3,7 +3,6 @@
 #include "install/start_download.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/record_db.h"
 #include "support/download_stage.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +71,10 @@ TEST(DownloadUrl, OnlyWebAddressesAreDownloads) {
 class StartDownloadTest : public testing::Test {
   protected:
     void SetUp() override {
-        m_stage.Program().SetSetting("DatabasePassword", "271828");
-        m_heroDatabase = m_stage.Program().Path() / "heroes.edb";
-        test::DownloadStage::HeroDatabase(m_heroDatabase, "271828", "阿狸");
-        ASSERT_TRUE(platform::DbOpen(platform::PathText(m_heroDatabase), "271828"));
+        ASSERT_TRUE(m_stage.OpenHeroDatabase("271828", "阿狸"));
     }
 
     test::DownloadStage m_stage;
-    std::filesystem::path m_heroDatabase;
 };
 
 TEST_F(StartDownloadTest, FillsTheTaskRecordAndTheFileLandsUnderItsName) {

@@ -85,6 +85,13 @@ std::string DownloadStage::HeroDatabase(const std::filesystem::path& path, const
     return ReadFile(path);
 }
 
+bool DownloadStage::OpenHeroDatabase(const platform::Text& password, const platform::Text& heroName) {
+    m_program.SetSetting("DatabasePassword", password);
+    const std::filesystem::path path = m_program.Path() / "heroes.edb";
+    HeroDatabase(path, password, heroName);
+    return platform::DbOpen(platform::PathText(path), password);
+}
+
 bool DownloadStage::WaitUntilIdle() {
     return PumpUntil([] { return !install::DownloaderBusy(); });
 }

@@ -38,6 +38,9 @@ class DownloadStage {
     // skin, and returns its bytes.
     static std::string HeroDatabase(const std::filesystem::path& path, const platform::Text& password,
                                     const platform::Text& heroName);
+    // Such a database as heroes.edb in the program directory, its password in the settings, open as
+    // the program's database; false when it does not open.
+    bool OpenHeroDatabase(const platform::Text& password, const platform::Text& heroName);
 
     // Handles events until the downloader has returned from its last event; false on time-out.
     static bool WaitUntilIdle();
