@@ -103,7 +103,9 @@ TEST(ReleaseGlobals, ReleasesOnceForEachInit) {
     app::OfficialSiteUrl = "http://www.site.localhost/";
     app::TextAdLinks[7] = "http://ad.localhost/8";
 
-    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(app::HeroIconImages, test::MakePicture(2, 2, "PNG", 0xFF0000)), 1);
+    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(app::HeroIconImages,
+                                                                test::MakePicture(2, 2, "PNG", 0xFF0000)),
+              1);
 
     app::ReleaseGlobals();
     EXPECT_EQ(app::Downloader, nullptr);

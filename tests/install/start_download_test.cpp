@@ -70,9 +70,7 @@ TEST(DownloadUrl, OnlyWebAddressesAreDownloads) {
 
 class StartDownloadTest : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_stage.OpenHeroDatabase("271828", "阿狸"));
-    }
+    void SetUp() override { ASSERT_TRUE(m_stage.OpenHeroDatabase("271828", "阿狸")); }
 
     test::DownloadStage m_stage;
 };

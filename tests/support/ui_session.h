@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <mutex>
-#include <iosfwd>
 #include <vector>
 
 namespace test {
