@@ -77,18 +77,18 @@ bool LoadWindowHere(const Text& name, bool modal) {
         existing->activateWindow();
         return true;
     }
-    auto spec = kit::FindWindowTemplate(name);
-    if (!spec)
+    auto definition = kit::FindWindowTemplate(name);
+    if (!definition)
         return false;
-    KitWindow* window = kit::BuildWindow(*spec);
+    KitWindow* window = kit::BuildWindow(*definition);
     if (!window)
         return false;
     if (modal)
         window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->activateWindow();
-    if (!spec->createdRoutine.empty())
-        kit::CallRoutine(spec->createdRoutine, {});
+    if (!definition->createdRoutine.empty())
+        kit::CallRoutine(definition->createdRoutine, {});
     if (modal)
         RunModal(window);
     return true;

@@ -22,8 +22,8 @@ namespace {
 using Maker = std::function<KitControl*(KitWindow*, const ControlTemplate&, QWidget*)>;
 
 template <typename Control> Maker Make() {
-    return [](KitWindow* window, const ControlTemplate& spec, QWidget* parent) {
-        return new Control(window, spec, parent);
+    return [](KitWindow* window, const ControlTemplate& definition, QWidget* parent) {
+        return new Control(window, definition, parent);
     };
 }
 
@@ -49,22 +49,22 @@ const std::map<QString, Maker>& Makers() {
 
 } // namespace
 
-KitWindow* BuildWindow(const WindowTemplate& spec) {
-    for (const ControlTemplate& control : spec.controls)
+KitWindow* BuildWindow(const WindowTemplate& definition) {
+    for (const ControlTemplate& control : definition.controls)
         if (!Makers().count(control.type))
             return nullptr;
 
-    auto* window = new KitWindow(spec);
-    for (const ControlTemplate& controlSpec : spec.controls) {
+    auto* window = new KitWindow(definition);
+    for (const ControlTemplate& controlTemplate : definition.controls) {
         KitControl* container =
-            controlSpec.container.empty() ? nullptr : window->Control(controlSpec.container);
+            controlTemplate.container.empty() ? nullptr : window->Control(controlTemplate.container);
         QWidget* parent = container ? container->Widget() : window;
-        KitControl* control = Makers().at(controlSpec.type)(window, controlSpec, parent);
-        const Place& place = controlSpec.place;
+        KitControl* control = Makers().at(controlTemplate.type)(window, controlTemplate, parent);
+        const Place& place = controlTemplate.place;
         control->Widget()->setGeometry(place.left, place.top, place.width, place.height);
         window->AddControl(control);
         if (auto* tabs = dynamic_cast<KitTabs*>(container))
-            tabs->AddMember(control, controlSpec.page);
+            tabs->AddMember(control, controlTemplate.page);
     }
     return window;
 }

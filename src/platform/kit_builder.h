@@ -8,6 +8,6 @@ class KitWindow;
 
 // Builds the window and its controls, hidden; null when the template names a kit type that does not
 // exist (nothing is built then).
-KitWindow* BuildWindow(const WindowTemplate& spec);
+KitWindow* BuildWindow(const WindowTemplate& definition);
 
 } // namespace platform::kit

@@ -7,10 +7,10 @@
 
 namespace platform::kit {
 
-KitButton::KitButton(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent), m_caption(Spec().text) {
-    if (!Spec().picture.isEmpty())
-        m_picture.load(":/" + Spec().picture);
+KitButton::KitButton(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent), m_caption(Definition().text) {
+    if (!Definition().picture.isEmpty())
+        m_picture.load(":/" + Definition().picture);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -33,7 +33,7 @@ void KitButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 
     if (!m_picture.isNull()) {

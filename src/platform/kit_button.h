@@ -10,7 +10,7 @@ namespace platform::kit {
 
 class KitButton : public KitWidget<> {
   public:
-    KitButton(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitButton(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;

@@ -19,8 +19,8 @@ Text AsText(const PropertyValue& value) {
     return ToText(static_cast<long long>(std::get<int>(value)));
 }
 
-KitControl::KitControl(KitWindow* window, ControlTemplate spec)
-    : m_window(window), m_spec(std::move(spec)), m_handle(AddControlHandle(this)) {}
+KitControl::KitControl(KitWindow* window, ControlTemplate definition)
+    : m_window(window), m_definition(std::move(definition)), m_handle(AddControlHandle(this)) {}
 
 KitControl::~KitControl() {
     RemoveControlHandle(m_handle);
@@ -63,8 +63,8 @@ bool KitControl::Write(int property, const PropertyValue& value) {
 }
 
 void KitControl::Raise(int event, const EventArgs& args) {
-    auto it = m_spec.events.find(event);
-    if (it != m_spec.events.end())
+    auto it = m_definition.events.find(event);
+    if (it != m_definition.events.end())
         CallRoutine(it->second, args);
 }
 

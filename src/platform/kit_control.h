@@ -21,7 +21,7 @@ Text AsText(const PropertyValue& value);
 
 class KitControl {
   public:
-    KitControl(KitWindow* window, ControlTemplate spec);
+    KitControl(KitWindow* window, ControlTemplate definition);
     virtual ~KitControl();
     KitControl(const KitControl&) = delete;
     KitControl& operator=(const KitControl&) = delete;
@@ -37,7 +37,7 @@ class KitControl {
     // Calls the routine that the template binds to the event; nothing when it binds none.
     void Raise(int event, const EventArgs& args = {});
 
-    const ControlTemplate& Spec() const { return m_spec; }
+    const ControlTemplate& Definition() const { return m_definition; }
     int Handle() const { return m_handle; }
     KitWindow* Window() const { return m_window; }
 
@@ -47,7 +47,7 @@ class KitControl {
 
   private:
     KitWindow* m_window;
-    ControlTemplate m_spec;
+    ControlTemplate m_definition;
     int m_handle;
 };
 

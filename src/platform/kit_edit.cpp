@@ -28,18 +28,18 @@ int WindowsKeyCode(int qtKey) {
     return 0;
 }
 
-KitEdit::KitEdit(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent),
-      m_colour(Spec().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
-    if (Spec().look.multiline) {
+KitEdit::KitEdit(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent),
+      m_colour(Definition().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
+    if (Definition().look.multiline) {
         m_lines = new QPlainTextEdit(this);
-        m_lines->setPlainText(ToQt(Spec().text));
+        m_lines->setPlainText(ToQt(Definition().text));
     } else {
         m_line = new QLineEdit(this);
-        m_line->setText(ToQt(Spec().text));
+        m_line->setText(ToQt(Definition().text));
         m_line->setCursorPosition(0);
     }
-    Editor()->setFont(KitFont(Spec().look.fontSize, Spec().look.bold));
+    Editor()->setFont(KitFont(Definition().look.fontSize, Definition().look.bold));
     Editor()->installEventFilter(this);
     setFocusProxy(Editor());
     ApplyColour();
@@ -52,7 +52,7 @@ QWidget* KitEdit::Editor() const {
 }
 
 void KitEdit::ApplyColour() {
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     QColor background = look.background.value_or(QColor(0x12, 0x15, 0x22));
     QColor border = look.border.value_or(QColor(0x3A, 0x3F, 0x5E));
     QString sheet = QString("background-color: %1; color: %2; border: 1px solid %3; border-radius: %4px;"

@@ -12,7 +12,7 @@ namespace platform::kit {
 
 class KitEdit : public KitWidget<> {
   public:
-    KitEdit(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitEdit(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;

@@ -10,8 +10,8 @@
 
 namespace platform::kit {
 
-KitHtml::KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent) {
+KitHtml::KitHtml(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent) {
     setOpenLinks(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,7 +12,7 @@ namespace platform::kit {
 
 class KitHtml : public KitWidget<QTextBrowser> {
   public:
-    KitHtml(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitHtml(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     void ShowPage(const Bytes& page);
 

@@ -11,8 +11,8 @@
 
 namespace platform::kit {
 
-KitIconbox::KitIconbox(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent) {
+KitIconbox::KitIconbox(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent) {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
 }
@@ -81,19 +81,19 @@ void KitIconbox::Select(int item) {
 }
 
 int KitIconbox::Columns() const {
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     int step = look.cell.width() + look.spacing;
     return std::max(1, step > 0 ? (width() + look.spacing) / step : 1);
 }
 
 int KitIconbox::ContentHeight() const {
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     int rows = (ItemCount() + Columns() - 1) / Columns();
     return rows == 0 ? 0 : rows * (look.cell.height() + look.spacing) - look.spacing;
 }
 
 QRect KitIconbox::ItemRect(int item) const {
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     int index = item - 1;
     int left = (index % Columns()) * (look.cell.width() + look.spacing);
     int top = (index / Columns()) * (look.cell.height() + look.spacing) - m_scroll;
@@ -114,7 +114,7 @@ void KitIconbox::ScrollBy(int pixels) {
 }
 
 void KitIconbox::PaintItem(QPainter& painter, int item, const QRect& place) {
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     QColor accent = look.accent.value_or(QColor(0x9B, 0x6B, 0xD6));
     if (item == m_selected || item == m_hovered) {
         QColor glow = accent;
@@ -154,7 +154,7 @@ void KitIconbox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     if (look.background) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(*look.background);
@@ -204,7 +204,7 @@ void KitIconbox::leaveEvent(QEvent*) {
 }
 
 void KitIconbox::wheelEvent(QWheelEvent* event) {
-    int step = (Spec().look.cell.height() + Spec().look.spacing) / 2;
+    int step = (Definition().look.cell.height() + Definition().look.spacing) / 2;
     ScrollBy(-event->angleDelta().y() * step / 120);
 }
 

@@ -25,7 +25,7 @@ struct IconCell {
 
 class KitIconbox : public KitWidget<> {
   public:
-    KitIconbox(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitIconbox(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     // Appends a cell to the template; every item gets it, empty.
     void AppendCell(const IconCell& cell);

@@ -2,8 +2,8 @@
 
 namespace platform::kit {
 
-KitInvisible::KitInvisible(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent) {
+KitInvisible::KitInvisible(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent) {
     hide();
 }
 

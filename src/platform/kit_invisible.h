@@ -9,7 +9,7 @@ namespace platform::kit {
 
 class KitInvisible : public KitWidget<> {
   public:
-    KitInvisible(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitInvisible(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Invisible() const override { return true; }
 };

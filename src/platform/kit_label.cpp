@@ -7,10 +7,10 @@
 
 namespace platform::kit {
 
-KitLabel::KitLabel(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent), m_caption(Spec().text),
-      m_colour(Spec().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
-    if (Spec().events.count(4))
+KitLabel::KitLabel(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent), m_caption(Definition().text),
+      m_colour(Definition().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
+    if (Definition().events.count(4))
         setCursor(Qt::PointingHandCursor);
 }
 
@@ -40,7 +40,7 @@ bool KitLabel::Write(int property, const PropertyValue& value) {
 
 void KitLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     PaintBackground(painter, rect(), look);
     if (m_caption.empty())
         return;

@@ -9,7 +9,7 @@ namespace platform::kit {
 
 class KitLabel : public KitWidget<> {
   public:
-    KitLabel(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitLabel(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;

@@ -8,14 +8,14 @@
 
 namespace platform::kit {
 
-KitPicture::KitPicture(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent) {
-    if (!Spec().picture.isEmpty()) {
-        QFile file(":/" + Spec().picture);
+KitPicture::KitPicture(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent) {
+    if (!Definition().picture.isEmpty()) {
+        QFile file(":/" + Definition().picture);
         if (file.open(QIODevice::ReadOnly))
             SetPicture(file.readAll().toStdString());
     }
-    if (Spec().events.count(4))
+    if (Definition().events.count(4))
         setCursor(Qt::PointingHandCursor);
 }
 
@@ -44,7 +44,7 @@ bool KitPicture::Write(int property, const PropertyValue& value) {
 
 void KitPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     PaintBackground(painter, rect(), look);
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

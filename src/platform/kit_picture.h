@@ -11,7 +11,7 @@ namespace platform::kit {
 
 class KitPicture : public KitWidget<> {
   public:
-    KitPicture(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitPicture(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;

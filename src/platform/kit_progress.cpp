@@ -26,7 +26,7 @@ bool KitProgress::Write(int property, const PropertyValue& value) {
 void KitProgress::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     qreal radius = std::min<qreal>(look.radius, box.height() / 2);
 

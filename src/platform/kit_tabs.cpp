@@ -35,8 +35,8 @@ void ForwardToWidgetBelow(QWidget* self, QMouseEvent* event) {
 
 } // namespace
 
-KitTabs::KitTabs(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitWidget(window, std::move(spec), parent) {
+KitTabs::KitTabs(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitWidget(window, std::move(definition), parent) {
     setMouseTracking(true);
 }
 
@@ -71,7 +71,7 @@ void KitTabs::ShowPage(int page) {
 }
 
 QRect KitTabs::HeaderRect(int page) const {
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     QPoint offset = look.tabsOnLeft ? QPoint(0, (page - 1) * look.tabSize.height())
                                     : QPoint((page - 1) * look.tabSize.width(), 0);
     return QRect(look.tabOrigin + offset, look.tabSize);
@@ -87,7 +87,7 @@ int KitTabs::HeaderAt(const QPoint& point) const {
 void KitTabs::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Look& look = Spec().look;
+    const Look& look = Definition().look;
     // The body is see-through; the background colour lies behind the row of headers only.
     if (look.background && PageCount() > 0) {
         QRect strip = HeaderRect(1).united(HeaderRect(PageCount()));
@@ -117,7 +117,7 @@ void KitTabs::paintEvent(QPaintEvent*) {
             }
             painter.setPen(text);
         }
-        painter.drawText(header, Qt::AlignCenter, ToQt(Spec().pages[page - 1]));
+        painter.drawText(header, Qt::AlignCenter, ToQt(Definition().pages[page - 1]));
     }
 }
 

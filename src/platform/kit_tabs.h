@@ -16,14 +16,14 @@ inline constexpr int PageChangedEvent = 10;
 
 class KitTabs : public KitWidget<> {
   public:
-    KitTabs(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitTabs(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;
 
     // `page` 0: shown on every page.
     void AddMember(KitControl* control, int page);
-    int PageCount() const { return static_cast<int>(Spec().pages.size()); }
+    int PageCount() const { return static_cast<int>(Definition().pages.size()); }
     // The page header the user clicks to choose `page`, in the control's coordinates.
     QRect HeaderRect(int page) const;
 

@@ -2,8 +2,8 @@
 
 namespace platform::kit {
 
-KitTimer::KitTimer(KitWindow* window, ControlTemplate spec, QWidget* parent)
-    : KitInvisible(window, std::move(spec), parent) {
+KitTimer::KitTimer(KitWindow* window, ControlTemplate definition, QWidget* parent)
+    : KitInvisible(window, std::move(definition), parent) {
     // Slides tick every millisecond; a coarse timer would stretch them.
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Raise(TimerTickEvent); });

@@ -13,7 +13,7 @@ inline constexpr int TimerTickEvent = 0;
 
 class KitTimer : public KitInvisible {
   public:
-    KitTimer(KitWindow* window, ControlTemplate spec, QWidget* parent);
+    KitTimer(KitWindow* window, ControlTemplate definition, QWidget* parent);
 
     bool Read(int property, PropertyValue& value) override;
     bool Write(int property, const PropertyValue& value) override;

@@ -11,8 +11,8 @@ namespace platform::kit {
 
 template <typename Base = QWidget> class KitWidget : public Base, public KitControl {
   public:
-    KitWidget(KitWindow* window, ControlTemplate spec, QWidget* parent)
-        : Base(parent), KitControl(window, std::move(spec)) {}
+    KitWidget(KitWindow* window, ControlTemplate definition, QWidget* parent)
+        : Base(parent), KitControl(window, std::move(definition)) {}
 
     QWidget* Widget() override { return this; }
 };

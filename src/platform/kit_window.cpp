@@ -14,12 +14,12 @@
 
 namespace platform::kit {
 
-KitWindow::KitWindow(WindowTemplate spec) : m_spec(std::move(spec)) {
-    setWindowTitle(ToQt(m_spec.title));
-    if (m_spec.frameless)
+KitWindow::KitWindow(WindowTemplate definition) : m_definition(std::move(definition)) {
+    setWindowTitle(ToQt(m_definition.title));
+    if (m_definition.frameless)
         setWindowFlag(Qt::FramelessWindowHint);
-    setGeometry(m_spec.place.left, m_spec.place.top, m_spec.place.width, m_spec.place.height);
-    setFixedSize(m_spec.place.width, m_spec.place.height);
+    setGeometry(m_definition.place.left, m_definition.place.top, m_definition.place.width, m_definition.place.height);
+    setFixedSize(m_definition.place.width, m_definition.place.height);
     AddWindow(this);
 }
 
@@ -30,7 +30,7 @@ KitWindow::~KitWindow() {
 }
 
 void KitWindow::AddControl(KitControl* control) {
-    m_controls[control->Spec().name] = control;
+    m_controls[control->Definition().name] = control;
 }
 
 KitControl* KitWindow::Control(const Text& name) const {
@@ -118,10 +118,10 @@ void KitWindow::closeEvent(QCloseEvent* event) {
 
 void KitWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (m_spec.look.background)
-        painter.fillRect(rect(), *m_spec.look.background);
-    if (m_spec.look.border) {
-        painter.setPen(*m_spec.look.border);
+    if (m_definition.look.background)
+        painter.fillRect(rect(), *m_definition.look.background);
+    if (m_definition.look.border) {
+        painter.setPen(*m_definition.look.border);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

@@ -17,11 +17,11 @@ class KitControl;
 
 class KitWindow : public QWidget {
   public:
-    explicit KitWindow(WindowTemplate spec);
+    explicit KitWindow(WindowTemplate definition);
     ~KitWindow() override;
 
-    const Text& Name() const { return m_spec.name; }
-    const WindowTemplate& Spec() const { return m_spec; }
+    const Text& Name() const { return m_definition.name; }
+    const WindowTemplate& Definition() const { return m_definition; }
 
     void AddControl(KitControl* control);
     KitControl* Control(const Text& name) const;
@@ -51,7 +51,7 @@ class KitWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    WindowTemplate m_spec;
+    WindowTemplate m_definition;
     std::map<Text, KitControl*> m_controls;
     int m_focused = 0;
     bool m_destroyed = false;

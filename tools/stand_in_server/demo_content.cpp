@@ -28,13 +28,13 @@ QJsonArray ArrayOf(const QJsonObject& object, const char* key, qsizetype size) {
     return array;
 }
 
-PictureSpec Picture(const QJsonObject& object) {
-    PictureSpec spec{object.value("width").toInt(), object.value("height").toInt(),
+PictureRecipe Picture(const QJsonObject& object) {
+    PictureRecipe definition{object.value("width").toInt(), object.value("height").toInt(),
                      Utf8(object.value("caption")), QColor(object.value("colour").toString()),
                      platform::Utf8ToGbkText(Utf8(object.value("link")))};
-    if (spec.width <= 0 || spec.height <= 0 || !spec.colour.isValid())
+    if (definition.width <= 0 || definition.height <= 0 || !definition.colour.isValid())
         throw std::runtime_error("a picture needs a width, a height and a colour such as \"#1e5799\"");
-    return spec;
+    return definition;
 }
 
 } // namespace

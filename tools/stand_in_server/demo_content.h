@@ -14,7 +14,7 @@
 
 namespace demo {
 
-struct PictureSpec {
+struct PictureRecipe {
     int width = 0;
     int height = 0;
     std::string caption; // UTF-8, drawn onto the picture
@@ -31,8 +31,8 @@ struct DemoContent {
     // Everything but the share, the hero count and the picture addresses, which depend on the run.
     test::NoticeNote note;
     std::string databaseShare; // the file of the shares folder that the notice names as the database
-    std::vector<PictureSpec> pictureAds; // four
-    std::vector<PictureSpec> uiPreviews; // seven
+    std::vector<PictureRecipe> pictureAds; // four
+    std::vector<PictureRecipe> uiPreviews; // seven
     std::string statisticsPage;          // UTF-8 HTML
     std::vector<FreeHero> freeHeroes;
 };

@@ -10,6 +10,6 @@
 namespace demo {
 
 // JPEG bytes of the picture's size: a diagonal gradient of its colour with its caption in the middle.
-std::string DrawPicture(const PictureSpec& spec);
+std::string DrawPicture(const PictureRecipe& definition);
 
 } // namespace demo
