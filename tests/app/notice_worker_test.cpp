@@ -14,9 +14,13 @@
 #include "support/ui_session.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -28,11 +32,58 @@ const Text Password = "602214";
 const test::RecordedBox UpdateOffered{"数据库文件需要更新,点击是立即更新!", 36, "数据库更新"};
 const test::RecordedBox UpdateDone{"数据库更新成功！", 64, "更新成功"};
 const test::RecordedBox UpdateFailed{"数据库更新失败,请稍后重试!", 64, "失败"};
+const test::RecordedBox RemovalFailed{"更新数据库文件失败,请重试!", 64, "失败"};
 
 bool PrintOpened(const Text& url) {
     std::fprintf(stderr, "opened <%s>\n", url.c_str());
     return true;
 }
+
+// Keeps a file from being removed while it lives, as another program holding it does on Windows.
+// The immutable flag stops even a privileged user; where it cannot be set, a folder without write
+// permission stops an ordinary user. Held() is false when neither works here.
+class HeldFile {
+  public:
+    explicit HeldFile(const fs::path& file) : m_file(file) {
+        m_immutable = SetImmutable(true);
+        if (!m_immutable) {
+            fs::permissions(file.parent_path(), fs::perms::owner_write | fs::perms::group_write |
+                                                    fs::perms::others_write, fs::perm_options::remove);
+            m_readOnlyFolder = true;
+        }
+        m_held = m_immutable || ::access(file.parent_path().c_str(), W_OK) != 0;
+    }
+    ~HeldFile() {
+        if (m_immutable)
+            SetImmutable(false);
+        if (m_readOnlyFolder)
+            fs::permissions(m_file.parent_path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool Held() const { return m_held; }
+
+  private:
+    bool SetImmutable(bool on) {
+        const int fd = ::open(m_file.c_str(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    fs::path m_file;
+    bool m_immutable = false;
+    bool m_readOnlyFolder = false;
+    bool m_held = false;
+};
 
 class NoticeWorkerTest : public testing::Test {
   protected:
@@ -129,6 +180,24 @@ TEST_F(NoticeWorkerDeathTest, ANewerProgramVersionEndsTheProgramWhateverTheAnswe
     EXPECT_EXIT(app::LoadRemoteNotice(), testing::ExitedWithCode(0),
                 testing::HasSubstr("opened <http://www.site.localhost/download/>"));
     platform::SetUrlOpener(nullptr);
+}
+
+// The prompt shows the notice's text as it stands, also when the maker left it empty.
+TEST_F(NoticeWorkerDeathTest, AnEmptyUpdatePromptIsStillShown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_note.programVersion = "6";
+    m_note.updatePrompt = "";
+    Publish();
+
+    EXPECT_EXIT(
+        {
+            platform::SetMessageBoxAnswerer([](const Text& text, int style, const Text& title) {
+                std::fprintf(stderr, "box <%s> %d <%s>\n", text.c_str(), style, title.c_str());
+                return 7;
+            });
+            app::LoadRemoteNotice();
+        },
+        testing::ExitedWithCode(0), testing::HasSubstr("box <> 4 <" + Text("发现更新") + ">"));
 }
 
 TEST_F(NoticeWorkerTest, TheBuiltInVersionAsksNothingAndGoesOn) {
@@ -233,6 +302,29 @@ TEST_F(NoticeWorkerTest, AFailedResolutionKeepsAndOpensTheOldDatabase) {
         EXPECT_EQ(DownloadRequests(), 0);
         EXPECT_FALSE(fs::exists(ProgramFile("heroes.edb")));
     }
+}
+
+// The old database cannot be removed: the update stops there. Nothing is downloaded or opened in
+// this run, x.ini keeps its version for the next start, and the advertisements are still filled.
+TEST_F(NoticeWorkerTest, AnOldDatabaseThatCannotBeRemovedStopsTheUpdate) {
+    PlaceOldDatabase("1");
+    const std::string oldDatabase = test::DownloadStage::ReadFile(ProgramFile("sj.edb"));
+    m_boxes.Answer("数据库更新", platform::MessageBoxYes);
+    {
+        HeldFile held(ProgramFile("sj.edb"));
+        if (!held.Held())
+            GTEST_SKIP() << "no way to keep a file from being removed here";
+
+        RunWorker();
+    }
+
+    EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered, RemovalFailed));
+    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(DownloadRequests(), 0);
+    EXPECT_EQ(test::DownloadStage::ReadFile(ProgramFile("sj.edb")), oldDatabase);
+    EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
 }
 
 // A download that fails after the old file was removed: nothing is recorded or opened, and the next
