@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 using platform::Text;
 
@@ -32,6 +33,27 @@ TEST_F(PackListTest, TheBaseListHoldsTheGamesThirtyFourPacks) {
     EXPECT_EQ(platform::SplitText(install::BasePackList, "\r\n").size(), 34u);
     EXPECT_EQ(install::BasePackList.substr(0, 12), "Aatrox.zip\r\n");
     EXPECT_EQ(install::BasePackList.substr(install::BasePackList.size() - 11), "\r\nYasuo.zip");
+}
+
+// The names are the game's own, misspellings included ("ParticleTextrues"): a "corrected" name
+// would drop that pack from the game.
+TEST_F(PackListTest, TheBaseListNamesThePacksInTheGamesOrder) {
+    const std::vector<Text> names = {
+        "Aatrox.zip", "Azir.zip",
+        "CharacterAnimations.zip", "CharacterAnimations1.zip", "CharacterAnimations2.zip",
+        "CharacterAnimations3.zip", "CharacterAnimations4.zip",
+        "Characters.zip", "CharacterSkins.zip", "CharacterSkins1.zip",
+        "CharacterTextures.zip", "CharacterTextures1.zip", "CharacterTextures2.zip",
+        "CharacterTextures3.zip", "CharacterTextures4.zip", "CharacterTextures5.zip",
+        "CharacterTextures6.zip", "CharacterTextures7.zip", "CharacterTextures8.zip",
+        "CharacterTextures9.zip",
+        "Datas.zip", "Datas1.zip", "Datas2.zip", "Datas3.zip",
+        "Jinx.zip", "Loading.zip", "Lucian.zip", "Particles.zip",
+        "ParticleTextrues.zip", "ParticleTextrues1.zip", "ParticleTextrues2.zip",
+        "ParticleTextrues3.zip", "ParticleTextrues4.zip",
+        "Yasuo.zip",
+    };
+    EXPECT_EQ(platform::SplitText(install::BasePackList, "\r\n"), names);
 }
 
 TEST_F(PackListTest, WritesTheBaseListAloneOrWithOnePack) {
