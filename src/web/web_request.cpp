@@ -62,6 +62,9 @@ Text CookieItem(const Text& line) {
 } // namespace
 
 Bytes WebRequest(const Text& url, const WebRequestArgs& args) {
+    // Without a host no connection can be made; curl would take the path's first part for one.
+    if (UrlHost(url).empty())
+        return {};
     platform::HttpTransportRequest request;
     request.verb = args.method == 1 ? "POST" : "GET";
     request.url = ConnectionUrl(url);

@@ -36,9 +36,10 @@ struct WebRequestArgs {
     Text* rawHeaders = nullptr;      // out: the response's header block, status line first
 };
 
-// The whole response body, whatever its status; empty when no request could be made (then nothing is
-// written) or no response came. `location` becomes the value of the last header line holding
-// "Location:", or, when there is none, the raw header block if it was empty on entry.
+// The whole response body, whatever its status; empty when no request could be made (a URL without
+// a host; then nothing is written) or no response came. `location` becomes the value of the last
+// header line holding "Location:", or, when there is none, the raw header block if it was empty on
+// entry.
 Bytes WebRequest(const Text& url, const WebRequestArgs& args = {});
 // The body converted from UTF-8 to GBK.
 Text WebRequestText(const Text& url, const WebRequestArgs& args = {});

@@ -225,6 +225,31 @@ TEST(WebRequestNoServer, ARefusedConnectionGivesAnEmptyBodyAndLeavesTheArguments
     EXPECT_EQ(kept, "keep");
 }
 
+TEST_F(WebRequestTest, AUrlWithoutAHostMakesNoRequestAndWritesNothing) {
+    // Each of these names the stand-in's host and port only where a host does not stand.
+    const Text hostInPath = m_server.HostAndPort("x.localhost") + "/page";
+    for (const Text& url : {"/" + hostInPath, "http:///" + hostInPath, Text()}) {
+        Text cookies = "a=1", returnedCookies = "old", headers = "X-A: 1", location, rawHeaders = "old";
+        Bytes postBytes;
+        Bytes body = WebRequest(url, {.method = 1,
+                                      .postText = "q=1",
+                                      .cookies = &cookies,
+                                      .returnedCookies = &returnedCookies,
+                                      .headers = &headers,
+                                      .location = &location,
+                                      .postBytes = &postBytes,
+                                      .rawHeaders = &rawHeaders});
+        EXPECT_EQ(body, "") << url;
+        EXPECT_EQ(cookies, "a=1") << url;
+        EXPECT_EQ(returnedCookies, "old") << url;
+        EXPECT_EQ(headers, "X-A: 1") << url;
+        EXPECT_EQ(location, "") << url;
+        EXPECT_EQ(postBytes, "") << url;
+        EXPECT_EQ(rawHeaders, "old") << url;
+    }
+    EXPECT_TRUE(m_server.Requests().empty());
+}
+
 TEST_F(WebRequestTest, TheUrlIsTakenApartByTheUrlRoutines) {
     // No scheme: http; the host lower-cased, the path as written.
     WebRequest(m_server.HostAndPort("Disk.LocalHost") + "/page?Q=1");
