@@ -250,6 +250,18 @@ TEST_F(WebRequestTest, AUrlWithoutAHostMakesNoRequestAndWritesNothing) {
     EXPECT_TRUE(m_server.Requests().empty());
 }
 
+TEST_F(WebRequestTest, AnHttpsUrlInAnyCaseIsFetchedOverTls) {
+    // The stand-in speaks plain HTTP only, so a secure request gets no answer from it.
+    for (const Text& scheme : {Text("https"), Text("HTTPS")}) {
+        Text rawHeaders = "old";
+        EXPECT_EQ(WebRequest(scheme + "://" + m_server.HostAndPort() + "/page", {.rawHeaders = &rawHeaders}), "")
+            << scheme;
+        EXPECT_EQ(rawHeaders, "") << scheme;
+    }
+    EXPECT_TRUE(m_server.Requests().empty());
+    EXPECT_EQ(WebRequest("HTTP://" + m_server.HostAndPort() + "/page"), "page");
+}
+
 TEST_F(WebRequestTest, TheUrlIsTakenApartByTheUrlRoutines) {
     // No scheme: http; the host lower-cased, the path as written.
     WebRequest(m_server.HostAndPort("Disk.LocalHost") + "/page?Q=1");
