@@ -3,11 +3,13 @@
 #include "app/start_routine.h"
 #include "install/start_download.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/downloader.h"
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/runtime.h"
 #include "support/refusing_port.h"
+#include "support/stand_in_notice.h"
 #include "support/stand_in_pictures.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -214,6 +217,49 @@ TEST(StartRoutineDeathTest, RunsUntilTheExitButtonAndCleansUpAtTheEnd) {
     EXPECT_TRUE(fs::exists(folder));
     EXPECT_FALSE(HasFiles(folder));
     fs::remove_all(folder);
+}
+
+// The exit button while the notice worker still waits for the notice: the program ends in order at
+// once, and the worker, whose notice would offer a database update, never gets as far as asking.
+TEST(StartRoutineDeathTest, ClosingWhileTheNoticeIsFetchedDoesNotWaitForTheWorker) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::StartRuntimeOnce();
+            test::TemporaryProgramDirectory program;
+            test::WinePrefix prefix;
+            prefix.SetGameDirectory("C:\\Games\\LOL");
+            test::StandInServer server;
+            test::StandInNotice notice;
+            server.Add(notice);
+            server.Start();
+            test::NoticeNote note;
+            note.dataVersion = "3";
+            notice.SetDocument(test::EscapedNotice(note, "disk.localhost"));
+            server.Misbehave("/yws/", {.delay = std::chrono::seconds(3)});
+            program.SetSetting("NoticeHost", notice.Host());
+            program.SetSetting("NoticeId", notice.NoteId());
+            program.SetSetting("StatisticsPageUrl", server.Url("/statistics"));
+            platform::SetMessageBoxAnswerer([](const Text& text, int, const Text&) {
+                std::fprintf(stderr, "box <%s>\n", text.c_str());
+                return 7;
+            });
+
+            std::thread user([&] {
+                auto noticeAsked = [&] {
+                    for (const test::RecordedRequest& request : server.Requests())
+                        if (request.target.rfind("/yws/", 0) == 0)
+                            return true;
+                    return false;
+                };
+                while (!noticeAsked())
+                    std::this_thread::yield();
+                platform::RaiseEvent(app::MainWindow, "退出按钮", 0);
+            });
+            user.detach();
+            platform::EndProgram(app::StartRoutine());
+        },
+        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("box <")));
 }
 
 } // namespace
