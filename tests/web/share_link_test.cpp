@@ -122,3 +122,40 @@ TEST_F(ShareLinkTest, AFailedFirstRequestEndsInTheAccessCodeError) {
 }
 
 } // namespace
+
+// A disk that passes every access code and serves one share page, so that what the resolver posts
+// can be seen for a share URL that does not begin with the share-site prefix.
+TEST(ShareLinkPosts, AShareUrlWithoutTheSitePrefixIsPostedWholeAndTheAccessCodeAsWritten) {
+    test::TemporaryProgramDirectory program;
+    test::StandInServer server;
+    server.Get(R"(mirror\.localhost)", "/s/Ab", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("http://pan7." + server.HostAndPort("disk.localhost") + "/share/x", 302);
+    });
+    server.Post(R"(pan7\.disk\.localhost)", "/share/verifyPassword",
+                [](const httplib::Request&, httplib::Response& response) {
+                    response.set_header("Set-Cookie", "SID=1");
+                    response.set_content(R"({"errno":0,"err_msg":"\u64cd\u4f5c\u6210\u529f"})",
+                                         "application/json");
+                });
+    server.Get(R"(pan7\.disk\.localhost)", "/share/x",
+               [](const httplib::Request&, httplib::Response& response) {
+                   response.set_content("nid : '42', name : 'f.zip', download_permit_token: 't9'",
+                                        "text/html");
+               });
+    server.Post(R"(pan7\.disk\.localhost)", "/share/downloadfile/",
+                [](const httplib::Request&, httplib::Response& response) {
+                    response.set_content(R"({"downloadurl":"http:\/\/h\/f.zip"})", "application/json");
+                });
+    server.Start();
+    program.SetSetting("CloudDiskHost", server.HostAndPort("disk.localhost"));
+
+    const Text shareUrl = "http://" + server.HostAndPort("mirror.localhost") + "/s/Ab";
+    Text fileName;
+    EXPECT_EQ(ResolveShareLink(shareUrl + "  访问密码 12 \r\n", fileName), "http://h/f.zip");
+    EXPECT_EQ(fileName, "f.zip");
+
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].body, "shorturl=" + shareUrl + "&linkpassword=12 \r\n");
+    EXPECT_EQ(requests[3].body, "shorturl=&nid=42&download_permit_token=t9");
+}

@@ -60,6 +60,7 @@ TEST(CollectAllBetween, ScansFromOneItemToTheNext) {
         {"<\ta\r\n>", "<", ">", {}, {"\ta\r\n"}},                // tabs and line ends stay
         {"a|b|c|", "|", "|", {}, {"b", "c"}},                    // the end marker starts the next item
         {"<ab><abc><d>", "<", ">", {.maxLength = 2}, {"ab"}},   // too long ends the scan
+        {"< ab ><c>", "<", ">", {.maxLength = 2, .prefix = "["}, {"[ab", "[c"}}, // trimmed, then measured
         {"<a>", "<", ">", {.prefix = "[", .includeEnd = true}, {"[a>"}},
         {"<a>", "<", ">", {.prefix = "(", .suffix = ")", .includeStart = true, .includeEnd = true}, {"<(a)>"}},
         {"n=1;N=2;n=3;", "n=", ";", {}, {"1", "2", "3"}},

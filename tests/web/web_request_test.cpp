@@ -254,8 +254,8 @@ TEST_F(WebRequestTest, AnHttpsUrlInAnyCaseIsFetchedOverTls) {
     // The stand-in speaks plain HTTP only, so a secure request gets no answer from it.
     for (const Text& scheme : {Text("https"), Text("HTTPS")}) {
         Text rawHeaders = "old";
-        EXPECT_EQ(WebRequest(scheme + "://" + m_server.HostAndPort() + "/page", {.rawHeaders = &rawHeaders}), "")
-            << scheme;
+        const Text url = scheme + "://" + m_server.HostAndPort() + "/page";
+        EXPECT_EQ(WebRequest(url, {.rawHeaders = &rawHeaders}), "") << scheme;
         EXPECT_EQ(rawHeaders, "") << scheme;
     }
     EXPECT_TRUE(m_server.Requests().empty());
