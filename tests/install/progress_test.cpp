@@ -1,11 +1,16 @@
 #include "app/globals.h"
 #include "app/program_state.h"
 #include "install/progress.h"
+#include "install/start_download.h"
 #include "platform/controls.h"
 #include "platform/downloader.h"
+#include "platform/files.h"
+#include "support/stand_in_server.h"
 #include "support/ui_session.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +113,62 @@ TEST_F(ProgressTickTest, ATickBeforeAnyTotalShowsZero) {
     EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "进度条EX1", platform::PropValue), 0);
     EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
               "速度：0 Kb/s 已下载：0 %");
+}
+
+// A download of a mebibyte whose first 64 KiB arrive and the rest never, while the server lives: the
+// ticks show what arrived against the announced total. The server outlives the downloader, which
+// the fixture destroys first.
+class ProgressOfARunningDownloadTest : public ProgressTickTest {
+  protected:
+    static constexpr std::size_t WholeSize = 1 << 20;
+    static constexpr std::size_t ArrivedSize = 64 * 1024;
+
+    void SetUp() override {
+        ProgressTickTest::SetUp();
+        m_folder =
+            std::filesystem::temp_directory_path() / ("wardrobe-progress-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        m_server.Get("", "/stalled.zip", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(WholeSize, "application/zip",
+                                          [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset == 0) {
+                                                  const std::string first(ArrivedSize, 'x');
+                                                  return sink.write(first.data(), first.size());
+                                              }
+                                              m_server.WaitUnlessStopped(std::chrono::seconds(60));
+                                              return false;
+                                          });
+        });
+        m_server.Start();
+    }
+    void TearDown() override {
+        ProgressTickTest::TearDown();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::filesystem::path m_folder;
+    test::StandInServer m_server;
+};
+
+TEST_F(ProgressOfARunningDownloadTest, TicksShowTheSpeedAndTheShareDone) {
+    app::DownloadTotalSize = 0.0;
+    ASSERT_TRUE(
+        install::StartDownload(m_server.Url("/stalled.zip"), platform::PathText(m_folder), "pack.zip"));
+    ASSERT_TRUE(test::PumpUntil([] {
+        return app::DownloadTotalSize.load() == WholeSize &&
+               platform::DownloadGetDoneLength(app::Downloader) == static_cast<int>(ArrivedSize);
+    }));
+
+    // 64 KiB since the downloader began, of a mebibyte: 6.25 % shows 6.
+    platform::TickTimer(app::MainWindow, "时钟1");
+    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "进度条EX1", platform::PropValue), 6);
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
+              "速度：64 Kb/s 已下载：6 %");
+
+    // Each tick takes the speed count: nothing has come since the last one.
+    platform::TickTimer(app::MainWindow, "时钟2");
+    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue),
+              "速度：0 Kb/s 已下载：6 %");
 }
 
 } // namespace
