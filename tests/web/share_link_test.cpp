@@ -100,6 +100,12 @@ TEST_F(ShareLinkTest, ALinkWithoutSeparatorOrCodeGivesTheFormatErrorWithoutAnyRe
     EXPECT_TRUE(m_server.Requests().empty());
 }
 
+TEST_F(ShareLinkTest, AnEmptyShareUrlBeforeTheSeparatorGoesOnToTheCheck) {
+    Text fileName = "previous.zip";
+    EXPECT_EQ(ResolveShareLink("  访问密码 8306", fileName), "网盘访问密码错误");
+    EXPECT_EQ(fileName, "previous.zip");
+}
+
 TEST_F(ShareLinkTest, ASharePageWithoutANameGivesAnEmptyFileName) {
     Text fileName = "previous.zip";
     EXPECT_EQ(ResolveShareLink(m_disk.ShareLink("N0name", "1111"), fileName), m_disk.FileUrl("N0name"));
