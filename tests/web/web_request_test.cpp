@@ -13,6 +13,23 @@ namespace {
 const Text DefaultLines =
     "\r\nAccept: */*\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
 
+// A POST that gives every in/out and out argument, to see what the request leaves in each.
+struct EveryArgument {
+    Text cookies, returnedCookies, headers, location, rawHeaders;
+    Bytes postBytes;
+
+    Bytes Post(const Text& url) {
+        return WebRequest(url, {.method = 1,
+                                .postText = "q=1",
+                                .cookies = &cookies,
+                                .returnedCookies = &returnedCookies,
+                                .headers = &headers,
+                                .location = &location,
+                                .postBytes = &postBytes,
+                                .rawHeaders = &rawHeaders});
+    }
+};
+
 class WebRequestTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -202,23 +219,14 @@ TEST(WebRequestLargeHeaders, AHeaderBlockOverFiveThousandBytesStillYieldsLocatio
 TEST(WebRequestNoServer, ARefusedConnectionGivesAnEmptyBodyAndLeavesTheArgumentsAsAfterNoResponse) {
     test::RefusingPort refusing;
     const Text url = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/p";
-    Text cookies = "a=1;b=2", returnedCookies = "old", headers, location, rawHeaders = "old";
-    Bytes postBytes;
-    Bytes body = WebRequest(url, {.method = 1,
-                                  .postText = "q=1",
-                                  .cookies = &cookies,
-                                  .returnedCookies = &returnedCookies,
-                                  .headers = &headers,
-                                  .location = &location,
-                                  .postBytes = &postBytes,
-                                  .rawHeaders = &rawHeaders});
-    EXPECT_EQ(body, "");
-    EXPECT_EQ(headers, "Referer: " + url + DefaultLines + "\r\nCookie: a=1;b=2");
-    EXPECT_EQ(postBytes, "q=1");
-    EXPECT_EQ(returnedCookies, "");
-    EXPECT_EQ(location, "");
-    EXPECT_EQ(rawHeaders, "");
-    EXPECT_EQ(cookies, "a=1; b=2"); // merged with nothing
+    EveryArgument a{.cookies = "a=1;b=2", .returnedCookies = "old", .rawHeaders = "old"};
+    EXPECT_EQ(a.Post(url), "");
+    EXPECT_EQ(a.headers, "Referer: " + url + DefaultLines + "\r\nCookie: a=1;b=2");
+    EXPECT_EQ(a.postBytes, "q=1");
+    EXPECT_EQ(a.returnedCookies, "");
+    EXPECT_EQ(a.location, "");
+    EXPECT_EQ(a.rawHeaders, "");
+    EXPECT_EQ(a.cookies, "a=1; b=2"); // merged with nothing
 
     Text kept = "keep";
     WebRequest(url, {.location = &kept});
@@ -229,23 +237,14 @@ TEST_F(WebRequestTest, AUrlWithoutAHostMakesNoRequestAndWritesNothing) {
     // Each of these names the stand-in's host and port only where a host does not stand.
     const Text hostInPath = m_server.HostAndPort("x.localhost") + "/page";
     for (const Text& url : {"/" + hostInPath, "http:///" + hostInPath, Text()}) {
-        Text cookies = "a=1", returnedCookies = "old", headers = "X-A: 1", location, rawHeaders = "old";
-        Bytes postBytes;
-        Bytes body = WebRequest(url, {.method = 1,
-                                      .postText = "q=1",
-                                      .cookies = &cookies,
-                                      .returnedCookies = &returnedCookies,
-                                      .headers = &headers,
-                                      .location = &location,
-                                      .postBytes = &postBytes,
-                                      .rawHeaders = &rawHeaders});
-        EXPECT_EQ(body, "") << url;
-        EXPECT_EQ(cookies, "a=1") << url;
-        EXPECT_EQ(returnedCookies, "old") << url;
-        EXPECT_EQ(headers, "X-A: 1") << url;
-        EXPECT_EQ(location, "") << url;
-        EXPECT_EQ(postBytes, "") << url;
-        EXPECT_EQ(rawHeaders, "old") << url;
+        EveryArgument a{.cookies = "a=1", .returnedCookies = "old", .headers = "X-A: 1", .rawHeaders = "old"};
+        EXPECT_EQ(a.Post(url), "") << url;
+        EXPECT_EQ(a.cookies, "a=1") << url;
+        EXPECT_EQ(a.returnedCookies, "old") << url;
+        EXPECT_EQ(a.headers, "X-A: 1") << url;
+        EXPECT_EQ(a.location, "") << url;
+        EXPECT_EQ(a.postBytes, "") << url;
+        EXPECT_EQ(a.rawHeaders, "old") << url;
     }
     EXPECT_TRUE(m_server.Requests().empty());
 }
