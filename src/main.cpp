@@ -1,7 +1,7 @@
-#include "app/start_routine.h"
-#include "platform/runtime.h"
+#include "platform/ui/runtime.h"
+#include "shell/start_routine.h"
 
 int main(int argc, char** argv) {
     platform::RuntimeStartUp(argc, argv);
-    platform::EndProgram(app::StartRoutine());
+    platform::EndProgram(shell::StartRoutine());
 }

@@ -1,21 +1,21 @@
-#include "install/download_completion.h"
+#include "downloads/download_completion.h"
 
-#include "app/program_state.h"
-#include "install/pack_list.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/downloader.h"
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/program_directory.h"
-#include "platform/record_db.h"
-#include "platform/settings.h"
-#include "platform/zip_extract.h"
+#include "downloads/pack_list.h"
+#include "downloads/start_download.h"
+#include "platform/net/downloader.h"
+#include "platform/storage/files.h"
+#include "platform/storage/ini.h"
+#include "platform/storage/program_directory.h"
+#include "platform/storage/record_db.h"
+#include "platform/storage/settings.h"
+#include "platform/storage/zip_extract.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "state/program_state.h"
 
 #include <array>
 
-namespace install {
+namespace downloads {
 
 using platform::Text;
 
@@ -25,11 +25,11 @@ const std::array<const char*, 7> UiPackNames = {"ui1.zip", "ui2.zip", "ui3.zip",
                                                 "ui5.zip", "ui6.zip", "还原.zip"};
 
 void SetControl(const Text& control, int property, int value) {
-    platform::WriteProperty(app::MainWindow, control, property, value);
+    platform::WriteProperty(state::MainWindow, control, property, value);
 }
 
 void SetCaption(const Text& control, const Text& caption) {
-    platform::WriteProperty(app::MainWindow, control, platform::PropValue, caption);
+    platform::WriteProperty(state::MainWindow, control, platform::PropValue, caption);
 }
 
 // The downloader reports the whole file with value2 1; where the server announced a size, the bytes
@@ -40,7 +40,7 @@ bool ArrivedWhole(int receivedBytes, int wholeFlag) {
 }
 
 Text TextureFolder() {
-    return app::GameDirectory.Get() + "\\Game\\DATA\\Menu\\Textures\\";
+    return state::GameDirectory.Get() + "\\Game\\DATA\\Menu\\Textures\\";
 }
 
 } // namespace
@@ -56,7 +56,7 @@ DownloadKind DownloadKindOf(const Text& name) {
 
 int OnDownloadEvent(int event, int /*task*/, int value1, int value2, int /*taskAgain*/) {
     if (event == platform::DownloadEventTotalSize) {
-        app::DownloadTotalSize = static_cast<double>(value1);
+        state::DownloadTotalSize = static_cast<double>(value1);
         NoteStartedDownloadSize(value1);
     } else if (event == platform::DownloadEventFinished) {
         const Text name = LastStartedDownload().name;
@@ -85,9 +85,9 @@ void CompleteDatabaseDownload(bool arrived) {
     SetCaption("标签EX5", "");
     // Stored before the open and whatever its result: the file is the notice's version either way.
     platform::WriteIniText(platform::ProgramDirectory() + "/x.ini", "gg", "g",
-                           platform::ToText(static_cast<long long>(app::DataVersion.load())));
+                           platform::ToText(static_cast<long long>(state::DataVersion.load())));
     if (platform::DbOpen(platform::ProgramDirectory() + "\\sj.edb", platform::Setting("DatabasePassword"))) {
-        app::DatabaseLoaded = 1;
+        state::DatabaseLoaded = 1;
         platform::ShowMessageBox("数据库更新成功！", 64, "更新成功");
     } else {
         platform::ShowMessageBox("打开数据库失败,请重启软件！", 64, "失败");
@@ -122,4 +122,4 @@ void CompleteSkinDownload(const Text& name, bool arrived) {
         SetCaption("标签EX2", "写入配置文件失败!");
 }
 
-} // namespace install
+} // namespace downloads

@@ -3,9 +3,9 @@
 // The program's side of the downloader's events, on the downloader's thread: the total size for the
 // progress display, and the completion of a finished download by its kind.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
-namespace install {
+namespace downloads {
 
 enum class DownloadKind { Database, UiPack, SkinPack };
 
@@ -23,4 +23,4 @@ void CompleteDatabaseDownload(bool arrived);
 void CompleteUiPackDownload(const platform::Text& name, bool arrived);
 void CompleteSkinDownload(const platform::Text& name, bool arrived);
 
-} // namespace install
+} // namespace downloads

@@ -1,9 +1,9 @@
-#include "install/pack_list.h"
+#include "downloads/pack_list.h"
 
-#include "app/program_state.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
+#include "state/program_state.h"
 
-namespace install {
+namespace downloads {
 
 const platform::Text BasePackList = "Aatrox.zip\r\n"
                                     "Azir.zip\r\n"
@@ -44,7 +44,7 @@ bool WritePackList(const std::optional<platform::Text>& packName) {
     platform::Text list = BasePackList;
     if (packName)
         list += "\r\n" + *packName;
-    return platform::WriteWholeFile(app::GameDirectory.Get() + "\\Game\\ClientZips.txt", list);
+    return platform::WriteWholeFile(state::GameDirectory.Get() + "\\Game\\ClientZips.txt", list);
 }
 
-} // namespace install
+} // namespace downloads

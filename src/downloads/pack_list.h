@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <optional>
 
-namespace install {
+namespace downloads {
 
 // The game's own packs, in the order the game lists them: 34 names joined by CR LF.
 extern const platform::Text BasePackList;
@@ -13,4 +13,4 @@ extern const platform::Text BasePackList;
 // name is given (even an empty one), followed by CR LF and that name. True when the file was written.
 bool WritePackList(const std::optional<platform::Text>& packName = std::nullopt);
 
-} // namespace install
+} // namespace downloads

@@ -1,28 +1,29 @@
-#include "install/progress.h"
+#include "downloads/progress.h"
 
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/downloader.h"
+#include "platform/net/downloader.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 
-namespace install {
+namespace downloads {
 
 using platform::Text;
 
 namespace {
 
 double DonePercent() {
-    return ProgressPercent(platform::DownloadGetDoneLength(app::Downloader), app::DownloadTotalSize.load());
+    return ProgressPercent(platform::DownloadGetDoneLength(state::Downloader),
+                           state::DownloadTotalSize.load());
 }
 
 // Speed first, then the bytes done read anew, as the label has always shown them.
 void ShowCaption(const Text& label) {
-    const double speed = ProgressSpeed(platform::DownloadGetSpeed(app::Downloader));
+    const double speed = ProgressSpeed(platform::DownloadGetSpeed(state::Downloader));
     const double percent = DonePercent();
-    platform::WriteProperty(app::MainWindow, label, platform::PropValue, ProgressCaption(speed, percent));
+    platform::WriteProperty(state::MainWindow, label, platform::PropValue, ProgressCaption(speed, percent));
 }
 
 void ShowBarAndCaption(const Text& bar, const Text& label) {
-    platform::WriteProperty(app::MainWindow, bar, platform::PropValue, static_cast<int>(DonePercent()));
+    platform::WriteProperty(state::MainWindow, bar, platform::PropValue, static_cast<int>(DonePercent()));
     ShowCaption(label);
 }
 
@@ -62,4 +63,4 @@ void RegisterDownloadRoutines() {
     platform::RegisterRoutine("ShowUiPackProgress", [](const platform::EventArgs&) { ShowUiPackProgress(); });
 }
 
-} // namespace install
+} // namespace downloads

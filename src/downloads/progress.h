@@ -3,9 +3,9 @@
 // The progress display of the running download: one timer per kind of download ticks once a second
 // on the UI thread and shows the speed and the percentage done.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
-namespace install {
+namespace downloads {
 
 // Whole percent of done against total, rounded half away from zero; 0 while no total is known.
 double ProgressPercent(double doneBytes, double totalBytes);
@@ -22,4 +22,4 @@ void ShowUiPackProgress();
 // Binds the three tick routines to the names the window template gives them.
 void RegisterDownloadRoutines();
 
-} // namespace install
+} // namespace downloads

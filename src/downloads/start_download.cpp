@@ -1,13 +1,12 @@
-#include "install/start_download.h"
+#include "downloads/start_download.h"
 
-#include "app/globals.h"
-#include "app/program_state.h"
-#include "install/download_completion.h"
-#include "platform/downloader.h"
+#include "downloads/download_completion.h"
+#include "platform/net/downloader.h"
+#include "state/program_state.h"
 
 #include <mutex>
 
-namespace install {
+namespace downloads {
 
 using platform::Text;
 
@@ -54,11 +53,11 @@ bool IsDownloadUrl(const Text& url) {
 bool StartDownload(const Text& url, const Text& directory, const Text& name) {
     if (!IsSafeDownloadName(name))
         return false;
-    std::lock_guard lock(app::DownloaderLock());
+    std::lock_guard lock(state::DownloaderLock());
     // The downloader would refuse the task anyway; refusing here keeps the running download's name.
-    if (app::Downloader == nullptr || platform::DownloadIsBusy(app::Downloader))
+    if (state::Downloader == nullptr || platform::DownloadIsBusy(state::Downloader))
         return false;
-    platform::TaskParam& task = app::DownloadTask;
+    platform::TaskParam& task = state::DownloadTask;
     task.Options = 4096;
     task.Url = platform::TrimSpaces(url);
     task.StopWait = 1000;
@@ -73,12 +72,12 @@ bool StartDownload(const Text& url, const Text& directory, const Text& name) {
         std::lock_guard startedLock(StartedMutex);
         Started = StartedDownload{name, -1};
     }
-    return platform::DownloadAddTask(app::Downloader, task);
+    return platform::DownloadAddTask(state::Downloader, task);
 }
 
 bool DownloaderBusy() {
-    std::lock_guard lock(app::DownloaderLock());
-    return app::Downloader == nullptr || platform::DownloadIsBusy(app::Downloader);
+    std::lock_guard lock(state::DownloaderLock());
+    return state::Downloader == nullptr || platform::DownloadIsBusy(state::Downloader);
 }
 
 int DownloadEventCallback(int event, int task, int value1, int value2, int taskAgain) {
@@ -95,4 +94,4 @@ void NoteStartedDownloadSize(long long totalSize) {
     Started.totalSize = totalSize;
 }
 
-} // namespace install
+} // namespace downloads

@@ -3,9 +3,9 @@
 // Every download of the program goes through the one task record and the one downloader, so one
 // download runs at a time.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
-namespace install {
+namespace downloads {
 
 // Status texts a caller shows when StartDownload refuses, and the completion when a file did not
 // arrive whole.
@@ -38,4 +38,4 @@ struct StartedDownload {
 StartedDownload LastStartedDownload();
 void NoteStartedDownloadSize(long long totalSize);
 
-} // namespace install
+} // namespace downloads

@@ -1,12 +1,12 @@
-#include "app/advertisements.h"
+#include "notice/advertisements.h"
 
-#include "app/notice_document.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/http_fetch.h"
+#include "notice/notice_document.h"
+#include "platform/net/http_fetch.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "state/program_state.h"
 
-namespace app {
+namespace notice {
 
 using platform::Text;
 
@@ -25,9 +25,9 @@ Text PictureAd(int number) {
     return "图片广告" + platform::ToText(static_cast<long long>(number));
 }
 
-SharedText& PictureAdLink(int number) {
-    static SharedText* const links[PictureAdCount] = {&PictureAd1Link, &PictureAd2Link, &PictureAd3Link,
-                                                      &PictureAd4Link};
+state::SharedText& PictureAdLink(int number) {
+    static state::SharedText* const links[PictureAdCount] = {&state::PictureAd1Link, &state::PictureAd2Link,
+                                                             &state::PictureAd3Link, &state::PictureAd4Link};
     return *links[number - 1];
 }
 
@@ -36,28 +36,28 @@ SharedText& PictureAdLink(int number) {
 void LoadAdvertisements(const Text& noticeDocument) {
     const NoticeAdvertisements ads = ReadNoticeAdvertisements(noticeDocument);
     for (int n = 1; n <= TextAdCount; ++n) {
-        platform::WriteProperty(MainWindow, AdLabel(n), platform::PropValue, ads.captions[n - 1]);
-        TextAdLinks[n - 1] = ads.links[n - 1];
+        platform::WriteProperty(state::MainWindow, AdLabel(n), platform::PropValue, ads.captions[n - 1]);
+        state::TextAdLinks[n - 1] = ads.links[n - 1];
     }
     for (int n = 1; n <= PictureAdCount; ++n)
         PictureAdLink(n) = ads.pictureLinks[n - 1];
     // A picture that cannot be fetched still replaces the placeholder, with nothing.
     for (int n = 1; n <= PictureAdCount; ++n)
-        platform::WriteProperty(MainWindow, PictureAd(n), platform::PropPicture,
+        platform::WriteProperty(state::MainWindow, PictureAd(n), platform::PropPicture,
                                 platform::HttpReadFile(ads.pictureAddresses[n - 1]));
 }
 
 void OnAdLabelMouseEnter(int number) {
-    platform::WriteProperty(MainWindow, AdLabel(number), platform::PropTextColour, HoverColour);
+    platform::WriteProperty(state::MainWindow, AdLabel(number), platform::PropTextColour, HoverColour);
 }
 
 void OnAdLabelMouseLeave(int number) {
-    platform::WriteProperty(MainWindow, AdLabel(number), platform::PropTextColour, RestColour);
+    platform::WriteProperty(state::MainWindow, AdLabel(number), platform::PropTextColour, RestColour);
 }
 
 void OnAdLabelClicked(int number) {
-    platform::WriteProperty(MainWindow, AdLabel(number), platform::PropTextColour, RestColour);
-    platform::OpenUrl(TextAdLinks[number - 1].Get());
+    platform::WriteProperty(state::MainWindow, AdLabel(number), platform::PropTextColour, RestColour);
+    platform::OpenUrl(state::TextAdLinks[number - 1].Get());
 }
 
 void OnPictureAdClicked(int number) {
@@ -79,4 +79,4 @@ void RegisterAdvertisementRoutines() {
                                   [n](const platform::EventArgs&) { OnPictureAdClicked(n); });
 }
 
-} // namespace app
+} // namespace notice

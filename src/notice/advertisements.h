@@ -3,9 +3,9 @@
 // The eight text advertisements (labels 广告位1 to 广告位8) and the four picture advertisements
 // (图片广告1 to 图片广告4), filled from the notice and opened in the browser when clicked.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
-namespace app {
+namespace notice {
 
 // The last step of the notice worker: captions, links and pictures from the notice document.
 void LoadAdvertisements(const platform::Text& noticeDocument);
@@ -21,4 +21,4 @@ void OnPictureAdClicked(int number);
 // Binds OnAdLabelNMouseEnter, OnAdLabelNMouseLeave, OnAdLabelNClicked and OnPictureAdNClicked.
 void RegisterAdvertisementRoutines();
 
-} // namespace app
+} // namespace notice

@@ -1,10 +1,10 @@
-#include "app/notice_document.h"
+#include "notice/notice_document.h"
 
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
 #include "web/text_extract.h"
 #include "web/web_request.h"
 
-namespace app {
+namespace notice {
 
 using platform::Text;
 
@@ -100,4 +100,4 @@ Text DatabaseShareLink(const Text& shareCode, const Text& accessCode) {
     return "http://" + platform::Setting("CloudDiskHost") + "/" + shareCode + "  访问密码 " + accessCode;
 }
 
-} // namespace app
+} // namespace notice

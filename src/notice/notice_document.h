@@ -5,11 +5,11 @@
 // advertisements. The note reaches us as escaped rich text, and each value is the text between a
 // fixed start marker and a fixed end marker written against that escaped form, byte for byte.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <array>
 
-namespace app {
+namespace notice {
 
 struct NoticeKey {
     const char* start;
@@ -66,4 +66,4 @@ NoticeAdvertisements ReadNoticeAdvertisements(const platform::Text& document);
 // "http://" + CloudDiskHost + "/" + share code + "  访问密码 " + access code.
 platform::Text DatabaseShareLink(const platform::Text& shareCode, const platform::Text& accessCode);
 
-} // namespace app
+} // namespace notice

@@ -1,21 +1,21 @@
-#include "app/notice_worker.h"
+#include "notice/notice_worker.h"
 
-#include "app/advertisements.h"
-#include "app/notice_document.h"
-#include "app/program_state.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/program_directory.h"
-#include "platform/record_db.h"
-#include "platform/runtime.h"
-#include "platform/settings.h"
+#include "downloads/start_download.h"
+#include "notice/advertisements.h"
+#include "notice/notice_document.h"
+#include "platform/storage/files.h"
+#include "platform/storage/ini.h"
+#include "platform/storage/program_directory.h"
+#include "platform/storage/record_db.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/runtime.h"
+#include "state/program_state.h"
 #include "web/share_link.h"
 
-namespace app {
+namespace notice {
 
 using platform::Text;
 
@@ -26,12 +26,12 @@ Text DatabasePath() {
 }
 
 void SetDatabaseTimer(int period) {
-    platform::WriteProperty(MainWindow, "时钟2", platform::PropValue, period);
+    platform::WriteProperty(state::MainWindow, "时钟2", platform::PropValue, period);
 }
 
 void EndForNewerVersion(const Text& updatePrompt) {
     if (platform::ShowMessageBox(updatePrompt, 4, "发现更新") == platform::MessageBoxYes)
-        platform::OpenUrl(OfficialSiteUrl.Get());
+        platform::OpenUrl(state::OfficialSiteUrl.Get());
     platform::EndProgram(0);
 }
 
@@ -40,15 +40,16 @@ void EndForNewerVersion(const Text& updatePrompt) {
 // update has taken over, including when the old file could not be removed.
 bool UpdateDatabase(const Text& shareLink) {
     // Resolved before anything is removed, so that a failed resolution keeps the old database.
-    Text name = CurrentDownloadName.Get();
+    Text name = state::CurrentDownloadName.Get();
     const Text url = web::ResolveShareLink(shareLink, name);
-    CurrentDownloadName = name;
-    if (!install::IsDownloadUrl(url) || name != "sj.edb") {
+    state::CurrentDownloadName = name;
+    if (!downloads::IsDownloadUrl(url) || name != "sj.edb") {
         platform::ShowMessageBox("数据库更新失败,请稍后重试!", 64, "失败");
         return false;
     }
-    if (install::DownloaderBusy()) {
-        platform::WriteProperty(MainWindow, "标签EX5", platform::PropValue, install::DownloadBusyText);
+    if (downloads::DownloaderBusy()) {
+        platform::WriteProperty(state::MainWindow, "标签EX5", platform::PropValue,
+                                downloads::DownloadBusyText);
         return false;
     }
     const Text path = DatabasePath();
@@ -57,9 +58,10 @@ bool UpdateDatabase(const Text& shareLink) {
         return true;
     }
     SetDatabaseTimer(1000);
-    if (!install::StartDownload(url, platform::ProgramDirectory(), name)) {
+    if (!downloads::StartDownload(url, platform::ProgramDirectory(), name)) {
         SetDatabaseTimer(0);
-        platform::WriteProperty(MainWindow, "标签EX5", platform::PropValue, install::DownloadBusyText);
+        platform::WriteProperty(state::MainWindow, "标签EX5", platform::PropValue,
+                                downloads::DownloadBusyText);
     }
     return true;
 }
@@ -71,27 +73,28 @@ void NoticeThreadEntry() {
 }
 
 void LoadRemoteNotice() {
-    ProgramVersion = BuiltInProgramVersion;
+    state::ProgramVersion = state::BuiltInProgramVersion;
     const Text document = FetchNoticeDocument();
     const NoticeHead head = ReadNoticeHead(document);
-    OfficialSiteUrl = head.officialSiteUrl;
-    DataVersion = head.dataVersion;
-    HeroCount = head.heroCount;
+    state::OfficialSiteUrl = head.officialSiteUrl;
+    state::DataVersion = head.dataVersion;
+    state::HeroCount = head.heroCount;
     const Text shareLink = DatabaseShareLink(head.shareCode, head.accessCode);
 
-    if (head.programVersion > ProgramVersion)
+    if (head.programVersion > state::ProgramVersion)
         EndForNewerVersion(head.updatePrompt);
 
     const int localVersion =
         platform::ToInt(platform::ReadIniText(platform::ProgramDirectory() + "\\x.ini", "gg", "g"));
     bool openDatabase = true;
-    if (DataVersion > localVersion && platform::ShowMessageBox("数据库文件需要更新,点击是立即更新!", 36,
-                                                               "数据库更新") == platform::MessageBoxYes)
+    if (state::DataVersion > localVersion &&
+        platform::ShowMessageBox("数据库文件需要更新,点击是立即更新!", 36, "数据库更新") ==
+            platform::MessageBoxYes)
         openDatabase = !UpdateDatabase(shareLink);
     if (openDatabase && platform::DbOpen(DatabasePath(), platform::Setting("DatabasePassword")))
-        DatabaseLoaded = 1;
+        state::DatabaseLoaded = 1;
 
     LoadAdvertisements(document);
 }
 
-} // namespace app
+} // namespace notice

@@ -4,11 +4,11 @@
 // created. It ends the program for a newer program version, brings the hero database up to date or
 // opens it, and fills the advertisements.
 
-namespace app {
+namespace notice {
 
 // The thread routine: runs LoadRemoteNotice.
 void NoticeThreadEntry();
 
 void LoadRemoteNotice();
 
-} // namespace app
+} // namespace notice

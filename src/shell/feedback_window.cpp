@@ -1,12 +1,12 @@
-#include "app/feedback_window.h"
+#include "shell/feedback_window.h"
 
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "state/program_state.h"
 #include "web/web_request.h"
 
-namespace app {
+namespace shell {
 
 using platform::Text;
 
@@ -45,8 +45,8 @@ Text FeedbackFormBody(const Text& message, const Text& contact) {
 }
 
 void SubmitFeedback() {
-    const Text message = platform::ReadPropertyText(FeedbackWindow, "编辑框EX1", platform::PropValue);
-    const Text contact = platform::ReadPropertyText(FeedbackWindow, "编辑框EX2", platform::PropValue);
+    const Text message = platform::ReadPropertyText(state::FeedbackWindow, "编辑框EX1", platform::PropValue);
+    const Text contact = platform::ReadPropertyText(state::FeedbackWindow, "编辑框EX2", platform::PropValue);
     const Text board = "http://" + platform::Setting("MessageBoardHost") + "/index.php?action=savecontent";
 
     Text rawHeaders;
@@ -62,7 +62,7 @@ void SubmitFeedback() {
 }
 
 void OnFeedbackCloseClicked() {
-    platform::DestroyUnit(FeedbackWindow);
+    platform::DestroyUnit(state::FeedbackWindow);
 }
 
-} // namespace app
+} // namespace shell

@@ -1,13 +1,13 @@
-#include "app/game_directory.h"
+#include "shell/game_directory.h"
 
-#include "app/program_state.h"
-#include "app/registry_reader.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "state/program_state.h"
+#include "state/registry_reader.h"
 
-namespace app {
+namespace shell {
 
 using platform::Text;
 
@@ -20,15 +20,15 @@ const Text DirectoryBox = "编辑框EX1";
 } // namespace
 
 void ReadGameDirectory() {
-    GameDirectory = Registry->ReadRegistryText(GameKey, "InstallPath");
-    platform::WriteProperty(MainWindow, DirectoryBox, platform::PropValue, GameDirectory.Get());
+    state::GameDirectory = state::Registry->ReadRegistryText(GameKey, "InstallPath");
+    platform::WriteProperty(state::MainWindow, DirectoryBox, platform::PropValue, state::GameDirectory.Get());
 }
 
 void ChooseGameDirectory() {
     const Text dir = platform::BrowseForFolder("选择英雄联盟");
     if (platform::FileExists(dir + Launcher)) {
-        platform::WriteProperty(MainWindow, DirectoryBox, platform::PropValue, dir);
-        GameDirectory = dir;
+        platform::WriteProperty(state::MainWindow, DirectoryBox, platform::PropValue, dir);
+        state::GameDirectory = dir;
     } else {
         platform::ShowMessageBox("请选择英雄联盟游戏目录!", 64, "游戏目录错误 ");
     }
@@ -37,7 +37,7 @@ void ChooseGameDirectory() {
 void LaunchGame() {
     // The launcher's path is one argument, never a command line: a directory with spaces or shell
     // characters in its name cannot start anything else.
-    platform::RunProgram(GameDirectory.Get() + Launcher);
+    platform::RunProgram(state::GameDirectory.Get() + Launcher);
 }
 
-} // namespace app
+} // namespace shell

@@ -4,7 +4,7 @@
 // created, replaced by a folder the user chooses that holds the game's launcher; and the start
 // button that runs the launcher.
 
-namespace app {
+namespace shell {
 
 // GameDirectory := the registry's InstallPath, shown in 编辑框EX1 even when empty.
 void ReadGameDirectory();
@@ -15,4 +15,4 @@ void ChooseGameDirectory();
 // Handler of 启动游戏按钮.
 void LaunchGame();
 
-} // namespace app
+} // namespace shell

@@ -1,12 +1,12 @@
-#include "app/globals.h"
+#include "shell/globals.h"
 
-#include "app/program_state.h"
-#include "app/registry_reader.h"
-#include "platform/kit.h"
+#include "platform/ui/kit.h"
+#include "state/program_state.h"
+#include "state/registry_reader.h"
 
 #include <atomic>
 
-namespace app {
+namespace shell {
 
 namespace {
 
@@ -39,22 +39,17 @@ void DestroyImageGroup(platform::ImageGroup*& group) {
 
 } // namespace
 
-std::mutex& DownloaderLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 void InitGlobals() {
-    SkinThumbnailImages = platform::exui_leichushihua_GroupphotoEx();
-    HeroIconImages = platform::exui_leichushihua_GroupphotoEx();
-    AppliedMarkImages = platform::exui_leichushihua_GroupphotoEx();
-    WeeklyFreeIconImages = platform::exui_leichushihua_GroupphotoEx();
-    Registry = new RegistryReader;
-    MainMenu = platform::exui_leichushihua_MenuEx();
+    state::SkinThumbnailImages = platform::exui_leichushihua_GroupphotoEx();
+    state::HeroIconImages = platform::exui_leichushihua_GroupphotoEx();
+    state::AppliedMarkImages = platform::exui_leichushihua_GroupphotoEx();
+    state::WeeklyFreeIconImages = platform::exui_leichushihua_GroupphotoEx();
+    state::Registry = new state::RegistryReader;
+    state::MainMenu = platform::exui_leichushihua_MenuEx();
     {
-        std::lock_guard lock(DownloaderLock());
-        FillTaskDefaults(DownloadTask);
-        Downloader = platform::DownloadCreate();
+        std::lock_guard lock(state::DownloaderLock());
+        FillTaskDefaults(state::DownloadTask);
+        state::Downloader = platform::DownloadCreate();
     }
     StateLive = true;
 }
@@ -66,33 +61,33 @@ void ReleaseGlobals() {
     // First the downloader: its completion runs on a thread of its own and reads the texts and the
     // database below. Destroying it stops a running download and waits at most the task's StopWait.
     {
-        std::lock_guard lock(DownloaderLock());
-        platform::DownloadDestroy(Downloader);
-        Downloader = nullptr;
-        DownloadTask = platform::TaskParam{};
+        std::lock_guard lock(state::DownloaderLock());
+        platform::DownloadDestroy(state::Downloader);
+        state::Downloader = nullptr;
+        state::DownloadTask = platform::TaskParam{};
     }
 
     // The texts stay valid objects: a worker that still reads one gets the empty text.
-    PictureAd4Link = platform::Text();
-    for (SharedText& link : TextAdLinks)
+    state::PictureAd4Link = platform::Text();
+    for (state::SharedText& link : state::TextAdLinks)
         link = platform::Text();
-    GameDirectory = platform::Text();
-    DestroyImageGroup(SkinThumbnailImages);
-    PictureAd2Link = platform::Text();
-    PictureAd1Link = platform::Text();
+    state::GameDirectory = platform::Text();
+    DestroyImageGroup(state::SkinThumbnailImages);
+    state::PictureAd2Link = platform::Text();
+    state::PictureAd1Link = platform::Text();
     // An apply worker may still be adding the applied mark to the hero icons: their pictures go,
     // the group itself stays for the few moments until the process ends.
-    platform::exui_chuangjian_GroupphotoEx(HeroIconImages);
-    DestroyImageGroup(AppliedMarkImages);
-    DestroyImageGroup(WeeklyFreeIconImages);
-    delete Registry;
-    Registry = nullptr;
-    platform::exui_leixiaohui_MenuEx(MainMenu);
-    MainMenu = nullptr;
-    OfficialSiteUrl = platform::Text();
-    CurrentDownloadName = platform::Text();
-    PictureAd3Link = platform::Text();
-    SkinDownloadUrl = platform::Text();
+    platform::exui_chuangjian_GroupphotoEx(state::HeroIconImages);
+    DestroyImageGroup(state::AppliedMarkImages);
+    DestroyImageGroup(state::WeeklyFreeIconImages);
+    delete state::Registry;
+    state::Registry = nullptr;
+    platform::exui_leixiaohui_MenuEx(state::MainMenu);
+    state::MainMenu = nullptr;
+    state::OfficialSiteUrl = platform::Text();
+    state::CurrentDownloadName = platform::Text();
+    state::PictureAd3Link = platform::Text();
+    state::SkinDownloadUrl = platform::Text();
 }
 
 int ModuleInit1() {
@@ -110,4 +105,4 @@ int ModuleInit3() {
 
 void ModuleInit3Body() {}
 
-} // namespace app
+} // namespace shell

@@ -2,9 +2,7 @@
 
 // Creation and release of the program state, and the modules' initialisation hooks.
 
-#include <mutex>
-
-namespace app {
+namespace shell {
 
 // Creates the objects of the program state: the four image groups, the registry reader, the pop-up
 // menu, the task record with the downloader's defaults and the one downloader.
@@ -15,13 +13,9 @@ void InitGlobals();
 // each InitGlobals.
 void ReleaseGlobals();
 
-// Held by whoever hands DownloadTask to Downloader and by the exit clean-up while it destroys the
-// downloader: a worker that starts a download late finds Downloader null instead of destroyed.
-std::mutex& DownloaderLock();
-
 int ModuleInit1();
 int ModuleInit2();
 int ModuleInit3();
 void ModuleInit3Body();
 
-} // namespace app
+} // namespace shell

@@ -1,15 +1,15 @@
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
-#include "app/game_directory.h"
-#include "app/notice_worker.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/kit.h"
-#include "platform/threads.h"
+#include "notice/notice_worker.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/threads.h"
+#include "shell/game_directory.h"
+#include "state/program_state.h"
 
-namespace app {
+namespace shell {
 
 using platform::Text;
 
@@ -32,15 +32,15 @@ constexpr unsigned Rgb(unsigned red, unsigned green, unsigned blue) {
 }
 
 int CurrentPage() {
-    return platform::ReadPropertyInt(MainWindow, PageTabs, platform::PropValue);
+    return platform::ReadPropertyInt(state::MainWindow, PageTabs, platform::PropValue);
 }
 
 void ShowPage(int page) {
-    platform::WriteProperty(MainWindow, PageTabs, platform::PropValue, page);
+    platform::WriteProperty(state::MainWindow, PageTabs, platform::PropValue, page);
 }
 
 void MoveMarker(int top) {
-    platform::WriteProperty(MainWindow, PageMarker, platform::PropTop, top);
+    platform::WriteProperty(state::MainWindow, PageMarker, platform::PropTop, top);
 }
 
 // A refusal sends the user back to page 1. Each keeps its own order of steps, not to be evened out:
@@ -62,14 +62,15 @@ void OnMainWindowCreated() {
     SetupMainMenu();
     MoveMarker(MarkerAtHome);
     ReadGameDirectory();
-    platform::StartThread(NoticeThreadEntry);
+    platform::StartThread(notice::NoticeThreadEntry);
 }
 
 void SetupMainMenu() {
-    platform::exui_zhishuxing_MenuEx(MainMenu, MainMenuItemCallback, platform::Bytes(), Rgb(10, 10, 243),
-                                     Rgb(242, 11, 153), 25, 0, 16, 16, 3, 3, platform::Bytes(), 0);
-    platform::exui_charuxiangmu_MenuEx(MainMenu, 1, "官方网站");
-    platform::exui_charuxiangmu_MenuEx(MainMenu, 2, "留言反馈");
+    platform::exui_zhishuxing_MenuEx(state::MainMenu, MainMenuItemCallback, platform::Bytes(),
+                                     Rgb(10, 10, 243), Rgb(242, 11, 153), 25, 0, 16, 16, 3, 3,
+                                     platform::Bytes(), 0);
+    platform::exui_charuxiangmu_MenuEx(state::MainMenu, 1, "官方网站");
+    platform::exui_charuxiangmu_MenuEx(state::MainMenu, 2, "留言反馈");
 }
 
 void MainMenuItemCallback(int value) {
@@ -78,30 +79,30 @@ void MainMenuItemCallback(int value) {
 
 void OnMainMenuItem(int value) {
     if (value == 1)
-        platform::OpenUrl(OfficialSiteUrl.Get());
+        platform::OpenUrl(state::OfficialSiteUrl.Get());
     else if (value == 2)
-        platform::LoadWindow(FeedbackWindow, true);
+        platform::LoadWindow(state::FeedbackWindow, true);
 }
 
 void OnExitButtonClicked() {
-    platform::DestroyUnit(MainWindow);
+    platform::DestroyUnit(state::MainWindow);
 }
 
 void OnMinimizeButtonClicked() {
-    platform::WriteWindowProperty(MainWindow, platform::PropWindowState, WindowMinimised);
+    platform::WriteWindowProperty(state::MainWindow, platform::PropWindowState, WindowMinimised);
 }
 
 void OnMenuButtonClicked() {
-    platform::exui_danchu_MenuEx(MainMenu, 80, 0);
+    platform::exui_danchu_MenuEx(state::MainMenu, 80, 0);
 }
 
 // The whole background picture acts as the title bar.
 void OnBackgroundMouseDown() {
-    platform::SendUnitMessage(MainWindow, WmNcLButtonDown, HtCaption, 0);
+    platform::SendUnitMessage(state::MainWindow, WmNcLButtonDown, HtCaption, 0);
 }
 
 void OnLogoClicked() {
-    platform::OpenUrl(OfficialSiteUrl.Get());
+    platform::OpenUrl(state::OfficialSiteUrl.Get());
 }
 
 // The page is read anew for each test: a refusal turns back to page 1 on the way.
@@ -111,17 +112,17 @@ void OnMainTabChanged() {
         return;
     }
     if (CurrentPage() == 2) {
-        if (DatabaseLoaded != 1) {
+        if (state::DatabaseLoaded != 1) {
             RefuseWithoutDatabase();
-        } else if (GameDirectory.Get().empty()) {
+        } else if (state::GameDirectory.Get().empty()) {
             RefuseWithoutGameDirectory();
             platform::ShowMessageBox("未获取到游戏目录,请手动选择!", MessageStyleInformation, "提示");
         }
     }
     if (CurrentPage() == 3) {
-        if (DatabaseLoaded != 1)
+        if (state::DatabaseLoaded != 1)
             RefuseWithoutDatabase();
-        else if (GameDirectory.Get().empty())
+        else if (state::GameDirectory.Get().empty())
             RefuseWithoutGameDirectory();
     }
 }
@@ -132,4 +133,4 @@ void OnWardListCollapseTick() {}
 
 void OnWardPanelHandleClicked() {}
 
-} // namespace app
+} // namespace shell

@@ -4,7 +4,7 @@
 // menu, and the gate that lets the hero page and the interface page open only with the database
 // loaded and the game directory known.
 
-namespace app {
+namespace shell {
 
 void OnMainWindowCreated();
 
@@ -26,4 +26,4 @@ void OnWardListExpandTick();
 void OnWardListCollapseTick();
 void OnWardPanelHandleClicked();
 
-} // namespace app
+} // namespace shell

@@ -1,13 +1,13 @@
-#include "app/routines.h"
+#include "shell/routines.h"
 
-#include "app/advertisements.h"
-#include "app/feedback_window.h"
-#include "app/game_directory.h"
-#include "app/main_window.h"
-#include "install/progress.h"
-#include "platform/controls.h"
+#include "downloads/progress.h"
+#include "notice/advertisements.h"
+#include "platform/ui/controls.h"
+#include "shell/feedback_window.h"
+#include "shell/game_directory.h"
+#include "shell/main_window.h"
 
-namespace app {
+namespace shell {
 
 namespace {
 
@@ -37,8 +37,8 @@ void RegisterShellRoutines() {
 
 void RegisterRoutines() {
     RegisterShellRoutines();
-    RegisterAdvertisementRoutines();
-    install::RegisterDownloadRoutines();
+    notice::RegisterAdvertisementRoutines();
+    downloads::RegisterDownloadRoutines();
 }
 
-} // namespace app
+} // namespace shell

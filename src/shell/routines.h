@@ -3,7 +3,7 @@
 // The routine table: binds every routine name that the window templates give to the program's
 // routines. Each area of the program binds its own names; RegisterRoutines calls them all.
 
-namespace app {
+namespace shell {
 
 // The shell: main window creation, chrome, menu, page gate, ward panel, game directory, launch and
 // the feedback window.
@@ -12,4 +12,4 @@ void RegisterShellRoutines();
 // Every area's routines; called once before the first window is loaded.
 void RegisterRoutines();
 
-} // namespace app
+} // namespace shell

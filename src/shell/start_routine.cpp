@@ -1,11 +1,11 @@
-#include "app/start_routine.h"
+#include "shell/start_routine.h"
 
-#include "app/globals.h"
-#include "app/program_state.h"
-#include "app/routines.h"
-#include "platform/runtime.h"
+#include "platform/ui/runtime.h"
+#include "shell/globals.h"
+#include "shell/routines.h"
+#include "state/program_state.h"
 
-namespace app {
+namespace shell {
 
 int StartRoutine() {
     InitGlobals();
@@ -15,9 +15,9 @@ int StartRoutine() {
     ModuleInit3();
     // The main window's created event already needs its routine.
     RegisterRoutines();
-    platform::LoadStartWindow(MainWindow);
+    platform::LoadStartWindow(state::MainWindow);
     platform::RunMessageLoop();
     return 0;
 }
 
-} // namespace app
+} // namespace shell

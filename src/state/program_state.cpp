@@ -1,6 +1,6 @@
-#include "app/program_state.h"
+#include "state/program_state.h"
 
-namespace app {
+namespace state {
 
 // Declared in the order that the exit clean-up walks them.
 SharedText PictureAd4Link;
@@ -32,4 +32,9 @@ std::atomic<double> DownloadTotalSize{0.0};
 std::atomic<int> PickedSkin{0};
 SharedText SkinDownloadUrl;
 
-} // namespace app
+std::mutex& DownloaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace state

@@ -4,15 +4,16 @@
 // share, created at start and released at the end of the run. Texts and numbers are replaced whole
 // (SharedValue, atomics), so a reader on another thread sees the old value or the new one.
 
-#include "platform/downloader.h"
-#include "platform/kit.h"
+#include "platform/net/downloader.h"
 #include "platform/shared_value.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
+#include "platform/ui/kit.h"
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
-namespace app {
+namespace state {
 
 class RegistryReader;
 
@@ -47,8 +48,12 @@ extern std::atomic<double> DownloadTotalSize;
 extern std::atomic<int> PickedSkin;
 extern SharedText SkinDownloadUrl;
 
+// Held by whoever hands DownloadTask to Downloader and by the exit clean-up while it destroys the
+// downloader: a worker that starts a download late finds Downloader null instead of destroyed.
+std::mutex& DownloaderLock();
+
 // The names of the two windows' templates.
 inline const platform::Text MainWindow = "MainWindow";
 inline const platform::Text FeedbackWindow = "FeedbackWindow";
 
-} // namespace app
+} // namespace state

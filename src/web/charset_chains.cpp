@@ -1,6 +1,6 @@
 #include "web/charset_chains.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 
 namespace web {

@@ -3,7 +3,7 @@
 // Downloaded pages are UTF-8 while every text of the program is GBK; two chains bridge the gap by
 // way of UTF-16 (little-endian byte-sets).
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace web {
 

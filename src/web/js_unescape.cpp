@@ -1,6 +1,6 @@
 #include "web/js_unescape.h"
 
-#include "platform/script_engine.h"
+#include "platform/text/script_engine.h"
 
 namespace web {
 namespace {

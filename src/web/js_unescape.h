@@ -3,7 +3,7 @@
 // Decodes the \uXXXX escapes of the hero names in the game site's weekly-free script by letting the
 // script engine's unescape do it.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace web {
 

@@ -1,6 +1,6 @@
 #include "web/share_link.h"
 
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
 #include "web/charset_chains.h"
 #include "web/text_extract.h"
 #include "web/web_request.h"

@@ -4,7 +4,7 @@
 // <code>") into the direct download URL of the shared file, in four requests: the share URL (where
 // the share page lives), the access-code check, the share page and the download-file request.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace web {
 

@@ -3,7 +3,7 @@
 // Every value the program reads out of a downloaded page, a header, a URL or a script is the text
 // between a fixed start marker and a fixed end marker.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <vector>
 

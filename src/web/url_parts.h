@@ -4,7 +4,7 @@
 // that carries a multi-request exchange from one request to the next. URLs are taken as the caller
 // writes them, with or without a scheme (none means http).
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "web/web_request.h"
 
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 #include "web/charset_chains.h"
 #include "web/text_extract.h"
 #include "web/url_parts.h"

@@ -5,7 +5,7 @@
 // with the response's cookies, its Location, its raw header block and the cookie list merged for the
 // next request of the same exchange. Cookies travel only as the caller passes them.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <optional>
 #include <string_view>

@@ -1,11 +1,11 @@
-#include "app/program_state.h"
-#include "install/download_completion.h"
-#include "install/pack_list.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/record_db.h"
+#include "downloads/download_completion.h"
+#include "downloads/pack_list.h"
+#include "downloads/start_download.h"
+#include "platform/storage/files.h"
+#include "platform/storage/ini.h"
+#include "platform/storage/record_db.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 #include "support/download_stage.h"
 #include "support/ui_session.h"
 
@@ -41,24 +41,24 @@ std::string ZipBytes(const fs::path& scratch, const std::vector<ZipEntry>& entri
 }
 
 Text Caption(const Text& control) {
-    return platform::ReadPropertyText(app::MainWindow, control, platform::PropValue);
+    return platform::ReadPropertyText(state::MainWindow, control, platform::PropValue);
 }
 int Value(const Text& control) {
-    return platform::ReadPropertyInt(app::MainWindow, control, platform::PropValue);
+    return platform::ReadPropertyInt(state::MainWindow, control, platform::PropValue);
 }
 int Disabled(const Text& control) {
-    return platform::ReadPropertyInt(app::MainWindow, control, platform::PropDisabled);
+    return platform::ReadPropertyInt(state::MainWindow, control, platform::PropDisabled);
 }
 void Set(const Text& control, int property, int value) {
-    platform::WriteProperty(app::MainWindow, control, property, value);
+    platform::WriteProperty(state::MainWindow, control, property, value);
 }
 
 TEST(DownloadKind, IsToldByTheNameByteForByte) {
     struct Case {
         Text name;
-        install::DownloadKind kind;
+        downloads::DownloadKind kind;
     };
-    using install::DownloadKind;
+    using downloads::DownloadKind;
     const Case cases[] = {
         {"sj.edb", DownloadKind::Database},   {"SJ.edb", DownloadKind::SkinPack},
         {"ui1.zip", DownloadKind::UiPack},    {"ui6.zip", DownloadKind::UiPack},
@@ -68,7 +68,7 @@ TEST(DownloadKind, IsToldByTheNameByteForByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(install::DownloadKindOf(c.name), c.kind);
+        EXPECT_EQ(downloads::DownloadKindOf(c.name), c.kind);
     }
 }
 
@@ -84,14 +84,14 @@ class DownloadCompletionTest : public testing::Test {
         Set("进度条EX1", platform::PropValue, 40);
         Set("进度条EX2", platform::PropValue, 40);
         for (const char* label : {"标签EX2", "标签EX5", "标签EX6"})
-            platform::WriteProperty(app::MainWindow, label, platform::PropValue,
+            platform::WriteProperty(state::MainWindow, label, platform::PropValue,
                                     Text("速度：1 Kb/s 已下载：40 %"));
     }
 
     void Download(const std::string& servedAs, const Text& directory, const Text& name) {
         const std::string url =
             "http://127.0.0.1:" + std::to_string(m_stage.Server().Port()) + "/files/" + servedAs;
-        ASSERT_TRUE(install::StartDownload(url, directory, name));
+        ASSERT_TRUE(downloads::StartDownload(url, directory, name));
         ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
     }
 
@@ -102,9 +102,9 @@ class DownloadCompletionTest : public testing::Test {
 };
 
 TEST_F(DownloadCompletionTest, TotalSizeEventOnlyKeepsTheSize) {
-    app::DownloadTotalSize = 0.0;
-    EXPECT_EQ(install::OnDownloadEvent(3, 1, 123456, 0, 1), 0);
-    EXPECT_EQ(app::DownloadTotalSize.load(), 123456.0);
+    state::DownloadTotalSize = 0.0;
+    EXPECT_EQ(downloads::OnDownloadEvent(3, 1, 123456, 0, 1), 0);
+    EXPECT_EQ(state::DownloadTotalSize.load(), 123456.0);
     EXPECT_EQ(Value("时钟1"), 1000);
     EXPECT_EQ(Value("进度条EX1"), 40);
     EXPECT_EQ(Disabled("按钮EX1"), 1);
@@ -112,8 +112,8 @@ TEST_F(DownloadCompletionTest, TotalSizeEventOnlyKeepsTheSize) {
 
     for (int event : {0, 1, 2, 5, 6, -1}) {
         SCOPED_TRACE(event);
-        EXPECT_EQ(install::OnDownloadEvent(event, 1, 99, 1, 1), 0);
-        EXPECT_EQ(app::DownloadTotalSize.load(), 123456.0);
+        EXPECT_EQ(downloads::OnDownloadEvent(event, 1, 99, 1, 1), 0);
+        EXPECT_EQ(state::DownloadTotalSize.load(), 123456.0);
         EXPECT_EQ(Value("时钟1"), 1000);
         EXPECT_EQ(Value("时钟2"), 1000);
         EXPECT_EQ(Value("时钟3"), 1000);
@@ -127,7 +127,7 @@ TEST_F(DownloadCompletionTest, ASkinPackIsListedAndNamedWithTheCurrentHero) {
     m_stage.Serve("skin", "PK skin pack bytes");
     Download("skin", m_stage.GameFolderText(), "Ahri.zip");
 
-    EXPECT_EQ(test::DownloadStage::ReadFile(PackList()), install::BasePackList + "\r\nAhri.zip");
+    EXPECT_EQ(test::DownloadStage::ReadFile(PackList()), downloads::BasePackList + "\r\nAhri.zip");
     EXPECT_EQ(Caption("标签EX2"), "应用：九尾妖狐 成功!");
     EXPECT_EQ(Value("时钟1"), 0);
     EXPECT_EQ(Value("进度条EX1"), 0);
@@ -141,7 +141,7 @@ TEST_F(DownloadCompletionTest, ANameThatDiffersOnlyInCaseIsASkinPack) {
     m_stage.Serve("upper", zip);
     Download("upper", m_stage.GameFolderText(), "UI1.zip");
 
-    EXPECT_EQ(test::DownloadStage::ReadFile(PackList()), install::BasePackList + "\r\nUI1.zip");
+    EXPECT_EQ(test::DownloadStage::ReadFile(PackList()), downloads::BasePackList + "\r\nUI1.zip");
     EXPECT_FALSE(fs::exists(m_stage.TextureFolder() / "menu.dds"));
     EXPECT_EQ(Value("时钟3"), 1000);
 }
@@ -194,7 +194,7 @@ TEST_F(DownloadCompletionTest, AnArchiveWithAnEntryOutsideTheFolderIsRefusedWhol
 }
 
 TEST_F(DownloadCompletionTest, AnInterfacePackWhoseArchiveIsMissing) {
-    install::CompleteUiPackDownload("ui1.zip", true);
+    downloads::CompleteUiPackDownload("ui1.zip", true);
 
     EXPECT_EQ(Disabled("按钮EX4"), 1);
     EXPECT_EQ(Value("时钟3"), 0);
@@ -207,14 +207,14 @@ TEST_F(DownloadCompletionTest, ADatabaseDownloadIsRecordedAndOpened) {
     const std::string database =
         test::DownloadStage::HeroDatabase(m_stage.Program().Path() / "new.edb", Password, "新英雄");
     m_stage.Serve("database", database);
-    app::DataVersion = 9;
+    state::DataVersion = 9;
     Download("database", platform::PathText(m_stage.Program().Path()), "sj.edb");
 
     EXPECT_EQ(Value("时钟2"), 0);
     EXPECT_EQ(Caption("标签EX5"), "");
     EXPECT_EQ(platform::ReadIniText(platform::PathText(m_stage.Program().Path()) + "\\x.ini", "gg", "g"),
               "9");
-    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 1);
     EXPECT_EQ(platform::DbReadText(1), "新英雄");
     const test::RecordedBox updated{"数据库更新成功！", 64, "更新成功"};
     EXPECT_EQ(m_boxes.Boxes(), std::vector{updated});
@@ -222,12 +222,12 @@ TEST_F(DownloadCompletionTest, ADatabaseDownloadIsRecordedAndOpened) {
 
 TEST_F(DownloadCompletionTest, ADatabaseThatDoesNotOpenStillRecordsTheVersion) {
     m_stage.Serve("database", "this is no database");
-    app::DataVersion = 4;
+    state::DataVersion = 4;
     Download("database", platform::PathText(m_stage.Program().Path()), "sj.edb");
 
     EXPECT_EQ(platform::ReadIniText(platform::PathText(m_stage.Program().Path()) + "\\x.ini", "gg", "g"),
               "4");
-    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
     const test::RecordedBox notOpened{"打开数据库失败,请重启软件！", 64, "失败"};
     EXPECT_EQ(m_boxes.Boxes(), std::vector{notOpened});
 }
@@ -247,7 +247,7 @@ TEST_F(DownloadCompletionTest, AFailedDownloadCompletesNothing) {
         {"ui3.zip", "时钟3", "标签EX6", "按钮EX4", true},
         {"sj.edb", "时钟2", "标签EX5", nullptr, false},
     };
-    app::DataVersion = 12;
+    state::DataVersion = 12;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Set(c.timer, platform::PropValue, 1000);
@@ -259,7 +259,7 @@ TEST_F(DownloadCompletionTest, AFailedDownloadCompletesNothing) {
         Download("missing", directory, c.name); // answered 404
 
         EXPECT_EQ(Value(c.timer), 0);
-        EXPECT_EQ(Caption(c.label), install::DownloadFailedText);
+        EXPECT_EQ(Caption(c.label), downloads::DownloadFailedText);
         if (c.button) {
             EXPECT_EQ(Disabled(c.button), 0);
         }
@@ -267,7 +267,7 @@ TEST_F(DownloadCompletionTest, AFailedDownloadCompletesNothing) {
     EXPECT_FALSE(fs::exists(PackList()));
     EXPECT_FALSE(fs::exists(m_stage.Program().Path() / "x.ini"));
     EXPECT_FALSE(fs::exists(m_stage.Program().Path() / "sj.edb"));
-    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -279,10 +279,10 @@ TEST_F(DownloadCompletionTest, AShortCountIsAFailureThoughTheDownloaderSaysWhole
     Set("时钟1", platform::PropValue, 1000);
 
     // The same task's end once more, with fewer bytes than its total-size event announced.
-    install::OnDownloadEvent(4, 1, 3999, 1, 1);
+    downloads::OnDownloadEvent(4, 1, 3999, 1, 1);
 
     EXPECT_FALSE(fs::exists(PackList()));
-    EXPECT_EQ(Caption("标签EX2"), install::DownloadFailedText);
+    EXPECT_EQ(Caption("标签EX2"), downloads::DownloadFailedText);
     EXPECT_EQ(Value("时钟1"), 0);
 }
 

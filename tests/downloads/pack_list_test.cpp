@@ -1,7 +1,7 @@
-#include "install/pack_list.h"
+#include "downloads/pack_list.h"
 
-#include "app/program_state.h"
-#include "platform/files.h"
+#include "state/program_state.h"
+#include "platform/storage/files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
         m_game = std::filesystem::temp_directory_path() / ("wardrobe-game-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_game);
         std::filesystem::create_directories(m_game / "Game");
-        app::GameDirectory = platform::PathText(m_game);
+        state::GameDirectory = platform::PathText(m_game);
     }
     void TearDown() override { std::filesystem::remove_all(m_game); }
 
@@ -29,10 +29,10 @@ protected:
 };
 
 TEST_F(PackListTest, TheBaseListHoldsTheGamesThirtyFourPacks) {
-    EXPECT_EQ(install::BasePackList.size(), 667u);
-    EXPECT_EQ(platform::SplitText(install::BasePackList, "\r\n").size(), 34u);
-    EXPECT_EQ(install::BasePackList.substr(0, 12), "Aatrox.zip\r\n");
-    EXPECT_EQ(install::BasePackList.substr(install::BasePackList.size() - 11), "\r\nYasuo.zip");
+    EXPECT_EQ(downloads::BasePackList.size(), 667u);
+    EXPECT_EQ(platform::SplitText(downloads::BasePackList, "\r\n").size(), 34u);
+    EXPECT_EQ(downloads::BasePackList.substr(0, 12), "Aatrox.zip\r\n");
+    EXPECT_EQ(downloads::BasePackList.substr(downloads::BasePackList.size() - 11), "\r\nYasuo.zip");
 }
 
 // The names are the game's own, misspellings included ("ParticleTextrues"): a "corrected" name
@@ -53,30 +53,30 @@ TEST_F(PackListTest, TheBaseListNamesThePacksInTheGamesOrder) {
         "ParticleTextrues3.zip", "ParticleTextrues4.zip",
         "Yasuo.zip",
     };
-    EXPECT_EQ(platform::SplitText(install::BasePackList, "\r\n"), names);
+    EXPECT_EQ(platform::SplitText(downloads::BasePackList, "\r\n"), names);
 }
 
 TEST_F(PackListTest, WritesTheBaseListAloneOrWithOnePack) {
-    ASSERT_TRUE(install::WritePackList("皮肤.zip"));
-    EXPECT_EQ(PackList(), install::BasePackList + "\r\n皮肤.zip");
+    ASSERT_TRUE(downloads::WritePackList("皮肤.zip"));
+    EXPECT_EQ(PackList(), downloads::BasePackList + "\r\n皮肤.zip");
 
     // Only the pack written last is listed; the file is rewritten whole, never appended to.
-    ASSERT_TRUE(install::WritePackList("other.zip"));
+    ASSERT_TRUE(downloads::WritePackList("other.zip"));
     EXPECT_EQ(PackList().size(), 669u + 9u);
 
-    ASSERT_TRUE(install::WritePackList());
-    EXPECT_EQ(PackList(), install::BasePackList);
+    ASSERT_TRUE(downloads::WritePackList());
+    EXPECT_EQ(PackList(), downloads::BasePackList);
 
     // A given but empty name still ends the base list with a line break.
-    ASSERT_TRUE(install::WritePackList(Text()));
-    EXPECT_EQ(PackList(), install::BasePackList + "\r\n");
+    ASSERT_TRUE(downloads::WritePackList(Text()));
+    EXPECT_EQ(PackList(), downloads::BasePackList + "\r\n");
 }
 
 TEST_F(PackListTest, AGameFolderWithoutItsGameFolderIsNotWritten) {
     std::filesystem::remove_all(m_game / "Game");
-    EXPECT_FALSE(install::WritePackList("x.zip"));
-    app::GameDirectory = Text();
-    EXPECT_FALSE(install::WritePackList());
+    EXPECT_FALSE(downloads::WritePackList("x.zip"));
+    state::GameDirectory = Text();
+    EXPECT_FALSE(downloads::WritePackList());
 }
 
 } // namespace

@@ -1,10 +1,9 @@
-#include "app/globals.h"
-#include "app/program_state.h"
-#include "install/progress.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/downloader.h"
-#include "platform/files.h"
+#include "downloads/progress.h"
+#include "downloads/start_download.h"
+#include "platform/net/downloader.h"
+#include "platform/storage/files.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 #include "support/stand_in_server.h"
 #include "support/ui_session.h"
 
@@ -27,7 +26,7 @@ TEST(ProgressArithmetic, PercentRoundsHalfAwayFromZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
-        EXPECT_EQ(install::ProgressPercent(c.done, c.total), c.percent);
+        EXPECT_EQ(downloads::ProgressPercent(c.done, c.total), c.percent);
     }
 }
 
@@ -38,36 +37,36 @@ TEST(ProgressArithmetic, SpeedIsKilobytesRoundedHalfAwayFromZero) {
     const Case cases[] = {{1536, 2}, {1535, 1}, {512, 1}, {511, 0}, {0, 0}, {10240, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(install::ProgressSpeed(c.bytes), c.speed);
+        EXPECT_EQ(downloads::ProgressSpeed(c.bytes), c.speed);
     }
 }
 
 TEST(ProgressArithmetic, CaptionJoinsSpeedAndPercent) {
-    EXPECT_EQ(install::ProgressCaption(123, 57), "速度：123 Kb/s 已下载：57 %");
-    EXPECT_EQ(install::ProgressCaption(0, 100), "速度：0 Kb/s 已下载：100 %");
+    EXPECT_EQ(downloads::ProgressCaption(123, 57), "速度：123 Kb/s 已下载：57 %");
+    EXPECT_EQ(downloads::ProgressCaption(0, 100), "速度：0 Kb/s 已下载：100 %");
     // The colons are full-width (GBK A3 BA); the spaces and the percent sign are ASCII.
-    EXPECT_EQ(install::ProgressCaption(2, 50), "\xCB\xD9\xB6\xC8\xA3\xBA"
-                                               "2 Kb/s \xD2\xD1\xCF\xC2\xD4\xD8\xA3\xBA"
-                                               "50 %");
+    EXPECT_EQ(downloads::ProgressCaption(2, 50), "\xCB\xD9\xB6\xC8\xA3\xBA"
+                                                 "2 Kb/s \xD2\xD1\xCF\xC2\xD4\xD8\xA3\xBA"
+                                                 "50 %");
 }
 
 class ProgressTickTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         test::StartRuntimeOnce();
-        ASSERT_TRUE(platform::LoadWindow(app::MainWindow, false));
-        install::RegisterDownloadRoutines();
+        ASSERT_TRUE(platform::LoadWindow(state::MainWindow, false));
+        downloads::RegisterDownloadRoutines();
     }
 
     void SetUp() override {
-        std::lock_guard lock(app::DownloaderLock());
-        app::Downloader = platform::DownloadCreate();
+        std::lock_guard lock(state::DownloaderLock());
+        state::Downloader = platform::DownloadCreate();
     }
 
     void TearDown() override {
-        std::lock_guard lock(app::DownloaderLock());
-        platform::DownloadDestroy(app::Downloader);
-        app::Downloader = nullptr;
+        std::lock_guard lock(state::DownloaderLock());
+        platform::DownloadDestroy(state::Downloader);
+        state::Downloader = nullptr;
     }
 };
 
@@ -86,20 +85,20 @@ TEST_F(ProgressTickTest, EachTimerShowsItsOwnDownload) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timer);
         for (const Case& other : cases) {
-            platform::WriteProperty(app::MainWindow, other.label, platform::PropValue, Text("untouched"));
+            platform::WriteProperty(state::MainWindow, other.label, platform::PropValue, Text("untouched"));
             if (other.bar)
-                platform::WriteProperty(app::MainWindow, other.bar, platform::PropValue, 77);
+                platform::WriteProperty(state::MainWindow, other.bar, platform::PropValue, 77);
         }
-        app::DownloadTotalSize = 4096.0;
+        state::DownloadTotalSize = 4096.0;
 
-        platform::TickTimer(app::MainWindow, c.timer);
+        platform::TickTimer(state::MainWindow, c.timer);
 
         for (const Case& other : cases) {
             const bool ticked = &other == &c;
-            EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, other.label, platform::PropValue),
+            EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, other.label, platform::PropValue),
                       ticked ? Text("速度：0 Kb/s 已下载：0 %") : Text("untouched"));
             if (other.bar) {
-                EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, other.bar, platform::PropValue),
+                EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, other.bar, platform::PropValue),
                           ticked ? 0 : 77);
             }
         }
@@ -107,11 +106,11 @@ TEST_F(ProgressTickTest, EachTimerShowsItsOwnDownload) {
 }
 
 TEST_F(ProgressTickTest, ATickBeforeAnyTotalShowsZero) {
-    app::DownloadTotalSize = 0.0;
-    platform::WriteProperty(app::MainWindow, "进度条EX1", platform::PropValue, 40);
-    install::ShowSkinProgress();
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "进度条EX1", platform::PropValue), 0);
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
+    state::DownloadTotalSize = 0.0;
+    platform::WriteProperty(state::MainWindow, "进度条EX1", platform::PropValue, 40);
+    downloads::ShowSkinProgress();
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "进度条EX1", platform::PropValue), 0);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "标签EX2", platform::PropValue),
               "速度：0 Kb/s 已下载：0 %");
 }
 
@@ -151,23 +150,23 @@ class ProgressOfARunningDownloadTest : public ProgressTickTest {
 };
 
 TEST_F(ProgressOfARunningDownloadTest, TicksShowTheSpeedAndTheShareDone) {
-    app::DownloadTotalSize = 0.0;
+    state::DownloadTotalSize = 0.0;
     ASSERT_TRUE(
-        install::StartDownload(m_server.Url("/stalled.zip"), platform::PathText(m_folder), "pack.zip"));
+        downloads::StartDownload(m_server.Url("/stalled.zip"), platform::PathText(m_folder), "pack.zip"));
     ASSERT_TRUE(test::PumpUntil([] {
-        return app::DownloadTotalSize.load() == WholeSize &&
-               platform::DownloadGetDoneLength(app::Downloader) == static_cast<int>(ArrivedSize);
+        return state::DownloadTotalSize.load() == WholeSize &&
+               platform::DownloadGetDoneLength(state::Downloader) == static_cast<int>(ArrivedSize);
     }));
 
     // 64 KiB since the downloader began, of a mebibyte: 6.25 % shows 6.
-    platform::TickTimer(app::MainWindow, "时钟1");
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "进度条EX1", platform::PropValue), 6);
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
+    platform::TickTimer(state::MainWindow, "时钟1");
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "进度条EX1", platform::PropValue), 6);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "标签EX2", platform::PropValue),
               "速度：64 Kb/s 已下载：6 %");
 
     // Each tick takes the speed count: nothing has come since the last one.
-    platform::TickTimer(app::MainWindow, "时钟2");
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue),
+    platform::TickTimer(state::MainWindow, "时钟2");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "标签EX5", platform::PropValue),
               "速度：0 Kb/s 已下载：6 %");
 }
 

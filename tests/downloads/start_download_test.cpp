@@ -1,8 +1,8 @@
-#include "app/program_state.h"
-#include "install/pack_list.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/files.h"
+#include "downloads/pack_list.h"
+#include "downloads/start_download.h"
+#include "platform/storage/files.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 #include "support/download_stage.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(DownloadName, OnlyAPlainFileNameIsSafe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(install::IsSafeDownloadName(c.name), c.safe);
+        EXPECT_EQ(downloads::IsSafeDownloadName(c.name), c.safe);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(DownloadUrl, OnlyWebAddressesAreDownloads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(install::IsDownloadUrl(c.url), c.download);
+        EXPECT_EQ(downloads::IsDownloadUrl(c.url), c.download);
     }
 }
 
@@ -78,9 +78,9 @@ class StartDownloadTest : public testing::Test {
 TEST_F(StartDownloadTest, FillsTheTaskRecordAndTheFileLandsUnderItsName) {
     const std::string url = m_stage.Serve("pack", std::string(30000, 'p'));
     // Callers pass the Game folder with its trailing backslash: two in a row before the name.
-    ASSERT_TRUE(install::StartDownload("  " + url + " ", m_stage.GameFolderText(), "Ahri.zip"));
+    ASSERT_TRUE(downloads::StartDownload("  " + url + " ", m_stage.GameFolderText(), "Ahri.zip"));
 
-    const platform::TaskParam task = app::DownloadTask;
+    const platform::TaskParam task = state::DownloadTask;
     EXPECT_EQ(task.Options, 4096);
     EXPECT_EQ(task.Url, url);
     EXPECT_EQ(task.LocalPath, m_stage.GameFolderText() + "\\Ahri.zip");
@@ -90,21 +90,21 @@ TEST_F(StartDownloadTest, FillsTheTaskRecordAndTheFileLandsUnderItsName) {
     EXPECT_EQ(task.ReceiveTimeout, 10000);
     EXPECT_EQ(task.StopWait, 1000);
     EXPECT_EQ(task.ReceiveSize, 10240);
-    EXPECT_EQ(task.EventRoutine, &install::DownloadEventCallback);
+    EXPECT_EQ(task.EventRoutine, &downloads::DownloadEventCallback);
 
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
     EXPECT_EQ(test::DownloadStage::ReadFile(m_stage.GameDirectory() / "Game" / "Ahri.zip"),
               std::string(30000, 'p'));
-    EXPECT_EQ(app::DownloadTotalSize.load(), 30000.0);
-    EXPECT_EQ(install::LastStartedDownload().name, "Ahri.zip");
+    EXPECT_EQ(state::DownloadTotalSize.load(), 30000.0);
+    EXPECT_EQ(downloads::LastStartedDownload().name, "Ahri.zip");
 }
 
 TEST_F(StartDownloadTest, RefusesAnUnsafeNameOrAnAddressThatIsNoDownload) {
     const std::string url = m_stage.Serve("pack", "bytes");
-    EXPECT_FALSE(install::StartDownload(url, m_stage.GameFolderText(), "..\\..\\evil.zip"));
-    EXPECT_FALSE(install::StartDownload(url, m_stage.GameFolderText(), ""));
-    EXPECT_FALSE(install::StartDownload("网盘访问密码错误", m_stage.GameFolderText(), "x.zip"));
-    EXPECT_FALSE(install::DownloaderBusy());
+    EXPECT_FALSE(downloads::StartDownload(url, m_stage.GameFolderText(), "..\\..\\evil.zip"));
+    EXPECT_FALSE(downloads::StartDownload(url, m_stage.GameFolderText(), ""));
+    EXPECT_FALSE(downloads::StartDownload("网盘访问密码错误", m_stage.GameFolderText(), "x.zip"));
+    EXPECT_FALSE(downloads::DownloaderBusy());
     EXPECT_TRUE(m_stage.Server().Requests().empty());
 }
 
@@ -115,25 +115,26 @@ TEST_F(StartDownloadTest, ASecondStartWhileOneRunsIsRefusedAndTheFirstKeepsItsNa
     const std::string otherUrl = m_stage.Serve("other", "other bytes");
     m_stage.Server().Misbehave("/files/slow", {.delay = 1500ms});
 
-    app::CurrentDownloadName = Text("Ahri.zip");
-    ASSERT_TRUE(install::StartDownload(slowUrl, m_stage.GameFolderText(), app::CurrentDownloadName.Get()));
-    app::CurrentDownloadName = Text("ui1.zip");
-    EXPECT_TRUE(install::DownloaderBusy());
+    state::CurrentDownloadName = Text("Ahri.zip");
+    ASSERT_TRUE(
+        downloads::StartDownload(slowUrl, m_stage.GameFolderText(), state::CurrentDownloadName.Get()));
+    state::CurrentDownloadName = Text("ui1.zip");
+    EXPECT_TRUE(downloads::DownloaderBusy());
     EXPECT_FALSE(
-        install::StartDownload(otherUrl, m_stage.TextureFolderText(), app::CurrentDownloadName.Get()));
+        downloads::StartDownload(otherUrl, m_stage.TextureFolderText(), state::CurrentDownloadName.Get()));
 
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
-    EXPECT_EQ(install::LastStartedDownload().name, "Ahri.zip");
+    EXPECT_EQ(downloads::LastStartedDownload().name, "Ahri.zip");
     EXPECT_EQ(test::DownloadStage::ReadFile(m_stage.GameDirectory() / "Game" / "ClientZips.txt"),
-              install::BasePackList + "\r\nAhri.zip");
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX2", platform::PropValue),
+              downloads::BasePackList + "\r\nAhri.zip");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "标签EX2", platform::PropValue),
               "应用：阿狸 成功!");
     EXPECT_FALSE(std::filesystem::exists(m_stage.TextureFolder() / "ui1.zip"));
     for (const test::RecordedRequest& request : m_stage.Server().Requests())
         EXPECT_NE(request.target, "/files/other");
 
     // Once the first has ended, the next start is taken.
-    EXPECT_TRUE(install::StartDownload(otherUrl, m_stage.GameFolderText(), "Other.zip"));
+    EXPECT_TRUE(downloads::StartDownload(otherUrl, m_stage.GameFolderText(), "Other.zip"));
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
 }
 

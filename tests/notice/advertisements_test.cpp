@@ -1,6 +1,6 @@
-#include "app/advertisements.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
+#include "notice/advertisements.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 #include "support/stand_in_notice.h"
 #include "support/stand_in_pictures.h"
 #include "support/stand_in_server.h"
@@ -30,17 +30,17 @@ class AdvertisementsTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         test::StartRuntimeOnce();
-        ASSERT_TRUE(platform::LoadWindow(app::MainWindow, false));
-        app::RegisterAdvertisementRoutines();
+        ASSERT_TRUE(platform::LoadWindow(state::MainWindow, false));
+        notice::RegisterAdvertisementRoutines();
     }
 
     void SetUp() override {
         m_server.Add(m_pictures);
         m_server.Start();
-        for (auto& link : app::TextAdLinks)
+        for (auto& link : state::TextAdLinks)
             link = Text();
         for (auto* link :
-             {&app::PictureAd1Link, &app::PictureAd2Link, &app::PictureAd3Link, &app::PictureAd4Link})
+             {&state::PictureAd1Link, &state::PictureAd2Link, &state::PictureAd3Link, &state::PictureAd4Link})
             *link = Text();
     }
 
@@ -65,57 +65,58 @@ TEST_F(AdvertisementsTest, TheStepWritesCaptionsLinksAndPictures) {
     note.pictureAddresses = {m_pictures.Url("/banner.jpg"), m_pictures.Url("/side.png"),
                              m_pictures.Url("/gone.jpg"), ""};
 
-    app::LoadAdvertisements(test::EscapedNotice(note, "disk.localhost"));
+    notice::LoadAdvertisements(test::EscapedNotice(note, "disk.localhost"));
 
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Label(n), platform::PropValue),
+        EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Label(n), platform::PropValue),
                   note.adCaptions[n - 1]);
-        EXPECT_EQ(app::TextAdLinks[n - 1].Get(), note.adLinks[n - 1]);
+        EXPECT_EQ(state::TextAdLinks[n - 1].Get(), note.adLinks[n - 1]);
     }
-    EXPECT_EQ(app::PictureAd1Link.Get(), "http://ads.localhost/picture/1");
-    EXPECT_EQ(app::PictureAd2Link.Get(), "http://ads.localhost/picture/2");
-    EXPECT_EQ(app::PictureAd3Link.Get(), "http://ads.localhost/picture/3");
-    EXPECT_EQ(app::PictureAd4Link.Get(), "http://ads.localhost/picture/4");
+    EXPECT_EQ(state::PictureAd1Link.Get(), "http://ads.localhost/picture/1");
+    EXPECT_EQ(state::PictureAd2Link.Get(), "http://ads.localhost/picture/2");
+    EXPECT_EQ(state::PictureAd3Link.Get(), "http://ads.localhost/picture/3");
+    EXPECT_EQ(state::PictureAd4Link.Get(), "http://ads.localhost/picture/4");
 
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Picture(1), platform::PropPicture), banner);
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Picture(2), platform::PropPicture), side);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Picture(1), platform::PropPicture), banner);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Picture(2), platform::PropPicture), side);
     // The body of a reply is taken whatever its status; no address gives no picture.
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Picture(3), platform::PropPicture),
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Picture(3), platform::PropPicture),
               "no such picture");
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Picture(4), platform::PropPicture), "");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Picture(4), platform::PropPicture), "");
 }
 
 TEST_F(AdvertisementsTest, ANoticeWithoutAdvertisementsEmptiesThePlaceholders) {
     for (int n = 1; n <= 4; ++n)
-        platform::WriteProperty(app::MainWindow, Picture(n), platform::PropPicture, test::MakePicture(8, 8));
+        platform::WriteProperty(state::MainWindow, Picture(n), platform::PropPicture,
+                                test::MakePicture(8, 8));
 
-    app::LoadAdvertisements("");
+    notice::LoadAdvertisements("");
 
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Label(n), platform::PropValue), "");
-        EXPECT_EQ(app::TextAdLinks[n - 1].Get(), "");
+        EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Label(n), platform::PropValue), "");
+        EXPECT_EQ(state::TextAdLinks[n - 1].Get(), "");
     }
     for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, Picture(n), platform::PropPicture), "");
-    EXPECT_EQ(app::PictureAd1Link.Get(), "");
+        EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, Picture(n), platform::PropPicture), "");
+    EXPECT_EQ(state::PictureAd1Link.Get(), "");
 }
 
 TEST_F(AdvertisementsTest, LabelsChangeColourWithTheMouseAndOpenOnPress) {
     test::UrlRecorder opened;
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
-        app::TextAdLinks[n - 1] = "http://ads.localhost/text/" + N(n);
+        state::TextAdLinks[n - 1] = "http://ads.localhost/text/" + N(n);
 
-        platform::RaiseEvent(app::MainWindow, Label(n), 2);
-        EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, Label(n), platform::PropTextColour), Blue);
-        platform::RaiseEvent(app::MainWindow, Label(n), 3);
-        EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, Label(n), platform::PropTextColour), Red);
+        platform::RaiseEvent(state::MainWindow, Label(n), 2);
+        EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, Label(n), platform::PropTextColour), Blue);
+        platform::RaiseEvent(state::MainWindow, Label(n), 3);
+        EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, Label(n), platform::PropTextColour), Red);
 
-        platform::RaiseEvent(app::MainWindow, Label(n), 2);
-        platform::RaiseEvent(app::MainWindow, Label(n), 4);
-        EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, Label(n), platform::PropTextColour), Red);
+        platform::RaiseEvent(state::MainWindow, Label(n), 2);
+        platform::RaiseEvent(state::MainWindow, Label(n), 4);
+        EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, Label(n), platform::PropTextColour), Red);
         ASSERT_EQ(opened.Opened().size(), static_cast<std::size_t>(n));
         EXPECT_EQ(opened.Opened().back(), "http://ads.localhost/text/" + N(n));
     }
@@ -123,15 +124,15 @@ TEST_F(AdvertisementsTest, LabelsChangeColourWithTheMouseAndOpenOnPress) {
 
 TEST_F(AdvertisementsTest, PicturesOpenOnReleaseOnly) {
     test::UrlRecorder opened;
-    app::PictureAd1Link = Text("http://ads.localhost/picture/1");
-    app::PictureAd2Link = Text("http://ads.localhost/picture/2");
-    app::PictureAd3Link = Text("http://ads.localhost/picture/3");
-    app::PictureAd4Link = Text("http://ads.localhost/picture/4");
+    state::PictureAd1Link = Text("http://ads.localhost/picture/1");
+    state::PictureAd2Link = Text("http://ads.localhost/picture/2");
+    state::PictureAd3Link = Text("http://ads.localhost/picture/3");
+    state::PictureAd4Link = Text("http://ads.localhost/picture/4");
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        platform::RaiseEvent(app::MainWindow, Picture(n), 3, {5, 5});
+        platform::RaiseEvent(state::MainWindow, Picture(n), 3, {5, 5});
         EXPECT_EQ(opened.Opened().size(), static_cast<std::size_t>(n - 1));
-        platform::RaiseEvent(app::MainWindow, Picture(n), 4, {5, 5});
+        platform::RaiseEvent(state::MainWindow, Picture(n), 4, {5, 5});
         ASSERT_EQ(opened.Opened().size(), static_cast<std::size_t>(n));
         EXPECT_EQ(opened.Opened().back(), "http://ads.localhost/picture/" + N(n));
     }

@@ -1,4 +1,4 @@
-#include "app/notice_document.h"
+#include "notice/notice_document.h"
 #include "support/refusing_port.h"
 #include "support/stand_in_notice.h"
 #include "support/stand_in_server.h"
@@ -43,7 +43,7 @@ test::NoticeNote FullNote() {
 }
 
 // Every value of the head, each reported on its own.
-void ExpectHead(const app::NoticeHead& head, const app::NoticeHead& expected) {
+void ExpectHead(const notice::NoticeHead& head, const notice::NoticeHead& expected) {
     EXPECT_EQ(head.programVersion, expected.programVersion);
     EXPECT_EQ(head.officialSiteUrl, expected.officialSiteUrl);
     EXPECT_EQ(head.dataVersion, expected.dataVersion);
@@ -60,7 +60,7 @@ TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
     ASSERT_NE(document.find("<a href=\\\"http://www.site.localhost/lol/\\\""), Text::npos);
     ASSERT_NE(document.find("Db7xQ<\\/span>"), Text::npos);
 
-    const app::NoticeHead head = app::ReadNoticeHead(document);
+    const notice::NoticeHead head = notice::ReadNoticeHead(document);
     ExpectHead(head, {.programVersion = 5,
                       .officialSiteUrl = "http://www.site.localhost/lol/",
                       .dataVersion = 7,
@@ -68,10 +68,10 @@ TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
                       .accessCode = "4821",
                       .heroCount = 126,
                       .updatePrompt = "发现新版本，点击是前往官网下载！"});
-    EXPECT_EQ(app::DatabaseShareLink(head.shareCode, head.accessCode),
+    EXPECT_EQ(notice::DatabaseShareLink(head.shareCode, head.accessCode),
               "http://disk.localhost:4711/Db7xQ  访问密码 4821");
 
-    const app::NoticeAdvertisements ads = app::ReadNoticeAdvertisements(document);
+    const notice::NoticeAdvertisements ads = notice::ReadNoticeAdvertisements(document);
     for (std::size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(ads.captions[i], note.adCaptions[i]);
@@ -85,12 +85,12 @@ TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
 }
 
 TEST_F(NoticeDocumentTest, AnEmptyDocumentGivesZerosAndEmptyTexts) {
-    const app::NoticeHead head = app::ReadNoticeHead("");
+    const notice::NoticeHead head = notice::ReadNoticeHead("");
     ExpectHead(head, {});
-    EXPECT_EQ(app::DatabaseShareLink(head.shareCode, head.accessCode),
+    EXPECT_EQ(notice::DatabaseShareLink(head.shareCode, head.accessCode),
               "http://disk.localhost:4711/  访问密码 ");
 
-    const app::NoticeAdvertisements ads = app::ReadNoticeAdvertisements("<div>no keys at all</div>");
+    const notice::NoticeAdvertisements ads = notice::ReadNoticeAdvertisements("<div>no keys at all</div>");
     for (const Text& value : ads.captions)
         EXPECT_EQ(value, "");
     for (const Text& value : ads.links)
@@ -102,7 +102,7 @@ TEST_F(NoticeDocumentTest, AnEmptyDocumentGivesZerosAndEmptyTexts) {
 struct HeadCase {
     const char* what;
     Text document;
-    app::NoticeHead head;
+    notice::NoticeHead head;
 };
 
 TEST_F(NoticeDocumentTest, HeadValuesAtTheirEdges) {
@@ -139,14 +139,14 @@ TEST_F(NoticeDocumentTest, HeadValuesAtTheirEdges) {
     };
     for (const HeadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectHead(app::ReadNoticeHead(c.document), c.head);
+        ExpectHead(notice::ReadNoticeHead(c.document), c.head);
     }
 }
 
 TEST_F(NoticeDocumentTest, AMissingShareCodeStillBuildsTheLinkOverPlainHttp) {
-    const app::NoticeHead head =
-        app::ReadNoticeHead("<span>https://disk.localhost:4711/Ab9</span>访问密码1234||");
-    EXPECT_EQ(app::DatabaseShareLink(head.shareCode, head.accessCode),
+    const notice::NoticeHead head =
+        notice::ReadNoticeHead("<span>https://disk.localhost:4711/Ab9</span>访问密码1234||");
+    EXPECT_EQ(notice::DatabaseShareLink(head.shareCode, head.accessCode),
               "http://disk.localhost:4711/  访问密码 1234");
 }
 
@@ -172,10 +172,10 @@ TEST_F(NoticeDocumentTest, LinksEndAtTheirOwnRunsOfBars) {
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(app::ReadNoticeAdvertisements(c.document).links[c.ad], c.link);
+        EXPECT_EQ(notice::ReadNoticeAdvertisements(c.document).links[c.ad], c.link);
     }
     // Captions, picture links and picture addresses end at two bars.
-    const app::NoticeAdvertisements ads = app::ReadNoticeAdvertisements(
+    const notice::NoticeAdvertisements ads = notice::ReadNoticeAdvertisements(
         "文字广告位4=夏日||||图片广告位2=http://p.localhost/||||广告位图片3=a.jpg||||");
     EXPECT_EQ(ads.captions[3], "夏日");
     EXPECT_EQ(ads.pictureLinks[1], "http://p.localhost/");
@@ -184,17 +184,17 @@ TEST_F(NoticeDocumentTest, LinksEndAtTheirOwnRunsOfBars) {
 
 TEST_F(NoticeDocumentTest, TheKeysAreTheBytesTheMakerWrites) {
     // Byte lengths in GBK: the website's start marker ends with a backslash and a quote.
-    EXPECT_EQ(Text(app::OfficialSiteKey.start).size(), 19u);
-    EXPECT_EQ(Text(app::OfficialSiteKey.start).substr(17), "\x5C\x22");
-    EXPECT_EQ(Text(app::OfficialSiteKey.end), "\x5C");
-    EXPECT_EQ(Text(app::ShareCodeEnd), "\x3C\x5C\x2Fspan>");
-    EXPECT_EQ(app::ShareCodeStart(), "https://disk.localhost:4711/");
+    EXPECT_EQ(Text(notice::OfficialSiteKey.start).size(), 19u);
+    EXPECT_EQ(Text(notice::OfficialSiteKey.start).substr(17), "\x5C\x22");
+    EXPECT_EQ(Text(notice::OfficialSiteKey.end), "\x5C");
+    EXPECT_EQ(Text(notice::ShareCodeEnd), "\x3C\x5C\x2Fspan>");
+    EXPECT_EQ(notice::ShareCodeStart(), "https://disk.localhost:4711/");
 }
 
 TEST_F(NoticeDocumentTest, TheAddressComesFromTheSettings) {
     m_program.SetSetting("NoticeHost", "notice.localhost:8080");
     m_program.SetSetting("NoticeId", "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(app::NoticeDocumentUrl(),
+    EXPECT_EQ(notice::NoticeDocumentUrl(),
               "http://notice.localhost:8080/yws/public/note/0123456789abcdef0123456789abcdef");
 }
 
@@ -207,11 +207,11 @@ TEST_F(NoticeDocumentTest, FetchesTheNoteAndConvertsItToGbk) {
     m_program.SetSetting("NoticeId", notice.NoteId());
     notice.SetDocument(test::EscapedNotice(FullNote(), DiskHost));
 
-    const Text document = app::FetchNoticeDocument();
-    const app::NoticeHead head = app::ReadNoticeHead(document);
+    const Text document = notice::FetchNoticeDocument();
+    const notice::NoticeHead head = notice::ReadNoticeHead(document);
     EXPECT_EQ(head.updatePrompt, "发现新版本，点击是前往官网下载！");
     EXPECT_EQ(head.shareCode, "Db7xQ");
-    EXPECT_EQ(app::ReadNoticeAdvertisements(document).captions[0], "广告1 限时活动");
+    EXPECT_EQ(notice::ReadNoticeAdvertisements(document).captions[0], "广告1 限时活动");
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(NoticeDocumentTest, FetchesTheNoteAndConvertsItToGbk) {
 TEST_F(NoticeDocumentTest, ANoteThatCannotBeFetchedIsTheEmptyText) {
     test::RefusingPort port;
     m_program.SetSetting("NoticeHost", "notice.localhost:" + std::to_string(port.Port()));
-    EXPECT_EQ(app::FetchNoticeDocument(), "");
+    EXPECT_EQ(notice::FetchNoticeDocument(), "");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "app/notice_worker.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/record_db.h"
+#include "notice/notice_worker.h"
+#include "state/program_state.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/storage/files.h"
+#include "platform/storage/ini.h"
+#include "platform/storage/record_db.h"
 #include "support/download_stage.h"
 #include "support/refusing_port.h"
 #include "support/stand_in_cloud_disk.h"
@@ -113,14 +113,14 @@ class NoticeWorkerTest : public testing::Test {
         m_note.pictureAddresses[0] = m_pictures.Url("/ad1.jpg");
         Publish();
 
-        app::DatabaseLoaded = 0;
-        app::HeroCount = 0;
-        app::DataVersion = 0;
-        app::CurrentDownloadName = Text();
+        state::DatabaseLoaded = 0;
+        state::HeroCount = 0;
+        state::DataVersion = 0;
+        state::CurrentDownloadName = Text();
         platform::DbClose();
-        platform::WriteProperty(app::MainWindow, "时钟2", platform::PropValue, 0);
-        platform::WriteProperty(app::MainWindow, "标签EX5", platform::PropValue, Text());
-        platform::WriteProperty(app::MainWindow, "广告位1", platform::PropValue, Text("[广告位出租]"));
+        platform::WriteProperty(state::MainWindow, "时钟2", platform::PropValue, 0);
+        platform::WriteProperty(state::MainWindow, "标签EX5", platform::PropValue, Text());
+        platform::WriteProperty(state::MainWindow, "广告位1", platform::PropValue, Text("[广告位出租]"));
     }
 
     void Publish() { m_notice.SetDocument(test::EscapedNotice(m_note, m_disk.Host())); }
@@ -130,7 +130,7 @@ class NoticeWorkerTest : public testing::Test {
     void RunWorker() {
         std::atomic<bool> done{false};
         std::thread worker([&] {
-            app::NoticeThreadEntry();
+            notice::NoticeThreadEntry();
             done = true;
         });
         const bool finished = test::PumpUntil([&] { return done.load(); });
@@ -173,11 +173,11 @@ TEST_F(NoticeWorkerDeathTest, ANewerProgramVersionEndsTheProgramWhateverTheAnswe
     platform::SetUrlOpener(PrintOpened);
 
     m_boxes.Answer("发现更新", 7);
-    EXPECT_EXIT(app::LoadRemoteNotice(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(notice::LoadRemoteNotice(), testing::ExitedWithCode(0),
                 testing::Not(testing::HasSubstr("opened")));
 
     m_boxes.Answer("发现更新", platform::MessageBoxYes);
-    EXPECT_EXIT(app::LoadRemoteNotice(), testing::ExitedWithCode(0),
+    EXPECT_EXIT(notice::LoadRemoteNotice(), testing::ExitedWithCode(0),
                 testing::HasSubstr("opened <http://www.site.localhost/download/>"));
     platform::SetUrlOpener(nullptr);
 }
@@ -195,7 +195,7 @@ TEST_F(NoticeWorkerDeathTest, AnEmptyUpdatePromptIsStillShown) {
                 std::fprintf(stderr, "box <%s> %d <%s>\n", text.c_str(), style, title.c_str());
                 return 7;
             });
-            app::LoadRemoteNotice();
+            notice::LoadRemoteNotice();
         },
         testing::ExitedWithCode(0), testing::HasSubstr("box <> 4 <" + Text("发现更新") + ">"));
 }
@@ -209,12 +209,12 @@ TEST_F(NoticeWorkerTest, TheBuiltInVersionAsksNothingAndGoesOn) {
     RunWorker();
 
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    EXPECT_EQ(app::ProgramVersion.load(), 5);
-    EXPECT_EQ(app::OfficialSiteUrl.Get(), "http://www.site.localhost/");
-    EXPECT_EQ(app::HeroCount.load(), 1);
-    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(state::ProgramVersion.load(), 5);
+    EXPECT_EQ(state::OfficialSiteUrl.Get(), "http://www.site.localhost/");
+    EXPECT_EQ(state::HeroCount.load(), 1);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 1);
     EXPECT_EQ(platform::DbReadText(1), "旧英雄");
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "广告位1", platform::PropValue), "首条广告");
     EXPECT_EQ(DownloadRequests(), 0);
 }
 
@@ -225,7 +225,7 @@ TEST_F(NoticeWorkerTest, ADeclinedUpdateOpensTheDatabaseThatIsThere) {
     RunWorker();
 
     EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered));
-    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 1);
     EXPECT_EQ(DownloadRequests(), 0);
     EXPECT_FALSE(fs::exists(ProgramFile("x.ini")));
 }
@@ -236,16 +236,16 @@ TEST_F(NoticeWorkerTest, AnAcceptedUpdateReplacesTheDatabaseEndToEnd) {
 
     RunWorker();
     // The worker does not wait for the download; the advertisements are filled meanwhile.
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
-    EXPECT_EQ(app::CurrentDownloadName.Get(), "sj.edb");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "广告位1", platform::PropValue), "首条广告");
+    EXPECT_EQ(state::CurrentDownloadName.Get(), "sj.edb");
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
 
     EXPECT_EQ(test::DownloadStage::ReadFile(ProgramFile("sj.edb")), m_newDatabase);
     EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "3");
-    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 1);
     EXPECT_EQ(platform::DbReadText(1), "新英雄");
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue), "");
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "标签EX5", platform::PropValue), "");
     EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered, UpdateDone));
     // Nothing but the database itself is left in the program's directory.
     for (const auto& entry : fs::directory_iterator(m_stage.Program().Path()))
@@ -258,13 +258,13 @@ TEST_F(NoticeWorkerTest, WithoutAnOldFileTheDownloadStartsAtOnceAndTheWorkerGoes
     m_stage.Server().Misbehave("/file/", {.delay = std::chrono::milliseconds(1000)});
 
     RunWorker();
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 1000);
-    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "时钟2", platform::PropValue), 1000);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "广告位1", platform::PropValue), "首条广告");
 
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
-    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 1);
     EXPECT_EQ(platform::DbReadText(1), "新英雄");
 }
 
@@ -288,17 +288,17 @@ TEST_F(NoticeWorkerTest, AFailedResolutionKeepsAndOpensTheOldDatabase) {
         Publish();
         PlaceOldDatabase("1");
         platform::DbClose();
-        app::DatabaseLoaded = 0;
+        state::DatabaseLoaded = 0;
         test::MessageBoxRecorder boxes;
         boxes.Answer("数据库更新", platform::MessageBoxYes);
 
         RunWorker();
 
         EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(UpdateOffered, UpdateFailed));
-        EXPECT_EQ(app::DatabaseLoaded.load(), 1);
+        EXPECT_EQ(state::DatabaseLoaded.load(), 1);
         EXPECT_EQ(platform::DbReadText(1), "旧英雄");
         EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
-        EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+        EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "时钟2", platform::PropValue), 0);
         EXPECT_EQ(DownloadRequests(), 0);
         EXPECT_FALSE(fs::exists(ProgramFile("heroes.edb")));
     }
@@ -319,12 +319,12 @@ TEST_F(NoticeWorkerTest, AnOldDatabaseThatCannotBeRemovedStopsTheUpdate) {
     }
 
     EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered, RemovalFailed));
-    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "时钟2", platform::PropValue), 0);
     EXPECT_EQ(DownloadRequests(), 0);
     EXPECT_EQ(test::DownloadStage::ReadFile(ProgramFile("sj.edb")), oldDatabase);
     EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "首条广告");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "广告位1", platform::PropValue), "首条广告");
 }
 
 // A download that fails after the old file was removed: nothing is recorded or opened, and the next
@@ -338,9 +338,9 @@ TEST_F(NoticeWorkerTest, AFailedDatabaseDownloadRecordsNothing) {
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
 
     EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
-    EXPECT_EQ(app::DatabaseLoaded.load(), 0);
-    EXPECT_EQ(platform::ReadPropertyInt(app::MainWindow, "时钟2", platform::PropValue), 0);
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "标签EX5", platform::PropValue),
+    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadPropertyInt(state::MainWindow, "时钟2", platform::PropValue), 0);
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "标签EX5", platform::PropValue),
               "下载失败,请重试!");
     EXPECT_FALSE(m_boxes.Shown("更新成功"));
 }
@@ -353,10 +353,10 @@ TEST_F(NoticeWorkerTest, ANoticeThatCannotBeFetchedStillOpensTheDatabase) {
     RunWorker();
 
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    EXPECT_EQ(app::DatabaseLoaded.load(), 1);
-    EXPECT_EQ(app::HeroCount.load(), 0);
-    EXPECT_EQ(app::OfficialSiteUrl.Get(), "");
-    EXPECT_EQ(platform::ReadPropertyText(app::MainWindow, "广告位1", platform::PropValue), "");
+    EXPECT_EQ(state::DatabaseLoaded.load(), 1);
+    EXPECT_EQ(state::HeroCount.load(), 0);
+    EXPECT_EQ(state::OfficialSiteUrl.Get(), "");
+    EXPECT_EQ(platform::ReadPropertyText(state::MainWindow, "广告位1", platform::PropValue), "");
 }
 
 } // namespace

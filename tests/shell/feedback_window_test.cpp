@@ -1,6 +1,6 @@
-#include "app/feedback_window.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
+#include "shell/feedback_window.h"
+#include "state/program_state.h"
 #include "support/main_window_session.h"
 #include "support/refusing_port.h"
 #include "support/ui_session.h"
@@ -32,7 +32,7 @@ TEST(FeedbackFormBody, PercentEncodesTheGbkBytes) {
         {"中\r\n", "\t\"", "content[0]=%D6%D0%0D%0A&content[1]=%09%22" + Tail},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::FeedbackFormBody(c.message, c.contact), c.body) << c.message;
+        EXPECT_EQ(shell::FeedbackFormBody(c.message, c.contact), c.body) << c.message;
 }
 
 class FeedbackWindowTest : public testing::Test {
@@ -40,21 +40,21 @@ class FeedbackWindowTest : public testing::Test {
     void SetUp() override {
         m_session = &test::MainWindowSession::Open("C:\\Games\\LOL");
         m_session->Server().BehaveNormally();
-        ASSERT_TRUE(platform::LoadWindow(app::FeedbackWindow, false));
+        ASSERT_TRUE(platform::LoadWindow(state::FeedbackWindow, false));
     }
     void TearDown() override {
         m_session->Program().SetSetting("MessageBoardHost", m_session->Board().Host());
-        if (platform::WindowExists(app::FeedbackWindow))
-            platform::RaiseEvent(app::FeedbackWindow, "按钮EX5", 0);
+        if (platform::WindowExists(state::FeedbackWindow))
+            platform::RaiseEvent(state::FeedbackWindow, "按钮EX5", 0);
     }
 
     static void Type(const Text& box, const Text& text) {
-        platform::WriteProperty(app::FeedbackWindow, box, platform::PropValue, text);
+        platform::WriteProperty(state::FeedbackWindow, box, platform::PropValue, text);
     }
     static Text BoxText(const Text& box) {
-        return platform::ReadPropertyText(app::FeedbackWindow, box, platform::PropValue);
+        return platform::ReadPropertyText(state::FeedbackWindow, box, platform::PropValue);
     }
-    static void ClickSend() { platform::RaiseEvent(app::FeedbackWindow, "按钮EX4", 0); }
+    static void ClickSend() { platform::RaiseEvent(state::FeedbackWindow, "按钮EX4", 0); }
 
     test::MainWindowSession* m_session = nullptr;
 };
@@ -77,11 +77,11 @@ TEST_F(FeedbackWindowTest, EachClickPostsTheTextsToTheBoard) {
         EXPECT_EQ(post.Field("content[0]"), message);
         EXPECT_EQ(post.Field("content[1]"), contact);
         EXPECT_EQ(post.fields.size(), 6u);
-        EXPECT_EQ(post.body, app::FeedbackFormBody(message, contact));
+        EXPECT_EQ(post.body, shell::FeedbackFormBody(message, contact));
     }
     EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(Delivered, Delivered));
     // The window stays open with both texts.
-    EXPECT_TRUE(platform::WindowExists(app::FeedbackWindow));
+    EXPECT_TRUE(platform::WindowExists(state::FeedbackWindow));
     EXPECT_EQ(BoxText("编辑框EX1"), message);
     EXPECT_EQ(BoxText("编辑框EX2"), contact);
 }
@@ -106,9 +106,9 @@ TEST_F(FeedbackWindowTest, UnreachableBoardIsReportedAsAFailure) {
 }
 
 TEST_F(FeedbackWindowTest, CloseButtonDestroysTheWindow) {
-    platform::RaiseEvent(app::FeedbackWindow, "按钮EX5", 0);
-    EXPECT_FALSE(platform::WindowExists(app::FeedbackWindow));
-    EXPECT_TRUE(platform::WindowExists(app::MainWindow));
+    platform::RaiseEvent(state::FeedbackWindow, "按钮EX5", 0);
+    EXPECT_FALSE(platform::WindowExists(state::FeedbackWindow));
+    EXPECT_TRUE(platform::WindowExists(state::MainWindow));
 }
 
 } // namespace

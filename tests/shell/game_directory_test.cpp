@@ -1,9 +1,9 @@
-#include "app/game_directory.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/program_directory.h"
+#include "platform/storage/files.h"
+#include "platform/storage/program_directory.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "shell/game_directory.h"
+#include "state/program_state.h"
 #include "support/main_window_session.h"
 #include "support/ui_session.h"
 #include "support/wine_prefix.h"
@@ -21,7 +21,7 @@ const Text DirectoryBox = "编辑框EX1";
 const Text RegistryGameDirectory = "D:\\网络 游戏\\英雄联盟";
 
 Text BoxText() {
-    return platform::ReadPropertyText(app::MainWindow, DirectoryBox, platform::PropValue);
+    return platform::ReadPropertyText(state::MainWindow, DirectoryBox, platform::PropValue);
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -48,10 +48,10 @@ TEST_F(GameDirectoryTest, CreationShowsTheRegistrysDirectory) {
 
 TEST_F(GameDirectoryTest, WithoutInstallPathTheDirectoryAndBoxAreEmpty) {
     test::WinePrefix emptyPrefix;
-    app::GameDirectory = "C:\\earlier";
-    platform::WriteProperty(app::MainWindow, DirectoryBox, platform::PropValue, Text("C:\\earlier"));
-    app::ReadGameDirectory();
-    EXPECT_EQ(app::GameDirectory.Get(), "");
+    state::GameDirectory = "C:\\earlier";
+    platform::WriteProperty(state::MainWindow, DirectoryBox, platform::PropValue, Text("C:\\earlier"));
+    shell::ReadGameDirectory();
+    EXPECT_EQ(state::GameDirectory.Get(), "");
     EXPECT_EQ(BoxText(), "");
 }
 
@@ -81,19 +81,19 @@ TEST_F(GameDirectoryTest, ChooserAcceptsOnlyAFolderHoldingTheLauncher) {
             return c.chosen;
         });
         test::MessageBoxRecorder boxes;
-        app::GameDirectory = "C:\\earlier";
-        platform::WriteProperty(app::MainWindow, DirectoryBox, platform::PropValue, Text("C:\\earlier"));
+        state::GameDirectory = "C:\\earlier";
+        platform::WriteProperty(state::MainWindow, DirectoryBox, platform::PropValue, Text("C:\\earlier"));
 
-        platform::RaiseEvent(app::MainWindow, "按钮EX2", 0);
+        platform::RaiseEvent(state::MainWindow, "按钮EX2", 0);
 
         EXPECT_EQ(title, "选择英雄联盟");
         const auto shown = boxes.Boxes();
         if (c.accepted) {
-            EXPECT_EQ(app::GameDirectory.Get(), c.chosen);
+            EXPECT_EQ(state::GameDirectory.Get(), c.chosen);
             EXPECT_EQ(BoxText(), c.chosen);
             EXPECT_TRUE(shown.empty());
         } else {
-            EXPECT_EQ(app::GameDirectory.Get(), "C:\\earlier");
+            EXPECT_EQ(state::GameDirectory.Get(), "C:\\earlier");
             EXPECT_EQ(BoxText(), "C:\\earlier");
             const test::RecordedBox wrongDirectory{"请选择英雄联盟游戏目录!", 64, "游戏目录错误 "};
             EXPECT_EQ(shown, std::vector{wrongDirectory});
@@ -110,9 +110,9 @@ TEST_F(GameDirectoryTest, LaunchRunsTheLauncherByItsWholePath) {
     WriteFile(launcher,
               "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$(pwd)\" > \"$(dirname \"$0\")/../launched\"\n");
     fs::permissions(launcher, fs::perms::owner_all);
-    app::GameDirectory = platform::PathText(game);
+    state::GameDirectory = platform::PathText(game);
 
-    platform::RaiseEvent(app::MainWindow, "启动游戏按钮", 0);
+    platform::RaiseEvent(state::MainWindow, "启动游戏按钮", 0);
 
     ASSERT_TRUE(test::PumpUntil([&] { return fs::exists(report) && fs::file_size(report) > 0; }));
     std::ifstream in(report);
@@ -126,8 +126,8 @@ TEST_F(GameDirectoryTest, LaunchRunsTheLauncherByItsWholePath) {
 
 TEST_F(GameDirectoryTest, LaunchWithoutGameDirectoryStartsNothing) {
     test::MessageBoxRecorder boxes;
-    app::GameDirectory = "";
-    platform::RaiseEvent(app::MainWindow, "启动游戏按钮", 0);
+    state::GameDirectory = "";
+    platform::RaiseEvent(state::MainWindow, "启动游戏按钮", 0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -1,7 +1,7 @@
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "platform/controls.h"
-#include "platform/kit.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
+#include "shell/main_window.h"
+#include "state/program_state.h"
 #include "support/main_window_session.h"
 #include "support/ui_session.h"
 
@@ -22,13 +22,13 @@ class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override { m_session = &test::MainWindowSession::Open("C:\\Games\\LOL"); }
 
-    static int Page() { return platform::ReadPropertyInt(app::MainWindow, Tabs, platform::PropValue); }
-    static int MarkerTop() { return platform::ReadPropertyInt(app::MainWindow, Marker, platform::PropTop); }
+    static int Page() { return platform::ReadPropertyInt(state::MainWindow, Tabs, platform::PropValue); }
+    static int MarkerTop() { return platform::ReadPropertyInt(state::MainWindow, Marker, platform::PropTop); }
 
     // As the user does it: the tab control shows the page, then tells its handler.
     static void ChoosePage(int page) {
-        platform::WriteProperty(app::MainWindow, Tabs, platform::PropValue, page);
-        platform::RaiseEvent(app::MainWindow, Tabs, 10, {page});
+        platform::WriteProperty(state::MainWindow, Tabs, platform::PropValue, page);
+        platform::RaiseEvent(state::MainWindow, Tabs, 10, {page});
     }
 
     test::MainWindowSession* m_session = nullptr;
@@ -37,7 +37,7 @@ class MainWindowTest : public testing::Test {
 TEST_F(MainWindowTest, CreationSetsUpTheMenuMarkerAndGameDirectory) {
     EXPECT_EQ(m_session->MarkerTopAtCreation(), 115);
     EXPECT_EQ(m_session->DirectoryBoxAtCreation(), "C:\\Games\\LOL");
-    EXPECT_EQ(platform::MenuItemTitles(app::MainMenu), (std::vector<Text>{"官方网站", "留言反馈"}));
+    EXPECT_EQ(platform::MenuItemTitles(state::MainMenu), (std::vector<Text>{"官方网站", "留言反馈"}));
 }
 
 TEST_F(MainWindowTest, PageGateNeedsTheDatabaseAndTheGameDirectory) {
@@ -64,10 +64,10 @@ TEST_F(MainWindowTest, PageGateNeedsTheDatabaseAndTheGameDirectory) {
         SCOPED_TRACE(testing::Message() << "loaded " << c.databaseLoaded << " directory '" << c.gameDirectory
                                         << "' page " << c.chosen);
         test::MessageBoxRecorder boxes;
-        platform::WriteProperty(app::MainWindow, Tabs, platform::PropValue, 1);
-        platform::WriteProperty(app::MainWindow, Marker, platform::PropTop, 137);
-        app::DatabaseLoaded = c.databaseLoaded;
-        app::GameDirectory = c.gameDirectory;
+        platform::WriteProperty(state::MainWindow, Tabs, platform::PropValue, 1);
+        platform::WriteProperty(state::MainWindow, Marker, platform::PropTop, 137);
+        state::DatabaseLoaded = c.databaseLoaded;
+        state::GameDirectory = c.gameDirectory;
 
         ChoosePage(c.chosen);
 
@@ -78,12 +78,12 @@ TEST_F(MainWindowTest, PageGateNeedsTheDatabaseAndTheGameDirectory) {
             expected.push_back({*c.message, 64, "提示"});
         EXPECT_EQ(boxes.Boxes(), expected);
     }
-    app::DatabaseLoaded = 0;
+    state::DatabaseLoaded = 0;
 }
 
 TEST_F(MainWindowTest, ChoosingHomeAfterARefusalMovesTheMarkerBack) {
     test::MessageBoxRecorder boxes;
-    app::DatabaseLoaded = 0;
+    state::DatabaseLoaded = 0;
     ChoosePage(2);
     ASSERT_EQ(MarkerTop(), 160);
     ChoosePage(1);
@@ -92,36 +92,36 @@ TEST_F(MainWindowTest, ChoosingHomeAfterARefusalMovesTheMarkerBack) {
 
 TEST_F(MainWindowTest, OfficialSiteOpensFromTheMenuAndTheLogo) {
     test::UrlRecorder urls;
-    platform::ChooseMenuItem(app::MainMenu, 1);
-    platform::RaiseEvent(app::MainWindow, "顶部logo", 4);
+    platform::ChooseMenuItem(state::MainMenu, 1);
+    platform::RaiseEvent(state::MainWindow, "顶部logo", 4);
     // Values the menu does not hold do nothing.
-    app::OnMainMenuItem(3);
-    app::OnMainMenuItem(0);
+    shell::OnMainMenuItem(3);
+    shell::OnMainMenuItem(0);
     EXPECT_EQ(urls.Opened(), (std::vector<Text>{test::MainWindowSession::OfficialSite,
                                                 test::MainWindowSession::OfficialSite}));
-    EXPECT_FALSE(platform::WindowExists(app::FeedbackWindow));
+    EXPECT_FALSE(platform::WindowExists(state::FeedbackWindow));
 }
 
 TEST_F(MainWindowTest, FeedbackItemOpensTheFeedbackWindowModally) {
     std::atomic<bool> sawWindow{false};
     // The modal call returns only once the window is closed, so a worker closes it.
     std::thread user([&] {
-        while (!platform::WindowExists(app::FeedbackWindow))
+        while (!platform::WindowExists(state::FeedbackWindow))
             std::this_thread::yield();
         sawWindow = true;
-        platform::RaiseEvent(app::FeedbackWindow, "按钮EX5", 0);
+        platform::RaiseEvent(state::FeedbackWindow, "按钮EX5", 0);
     });
-    platform::ChooseMenuItem(app::MainMenu, 2);
+    platform::ChooseMenuItem(state::MainMenu, 2);
     user.join();
     EXPECT_TRUE(sawWindow);
-    EXPECT_FALSE(platform::WindowExists(app::FeedbackWindow));
-    EXPECT_TRUE(platform::WindowExists(app::MainWindow));
+    EXPECT_FALSE(platform::WindowExists(state::FeedbackWindow));
+    EXPECT_TRUE(platform::WindowExists(state::MainWindow));
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimisesTheWindow) {
-    platform::RaiseEvent(app::MainWindow, "最小化按钮", 0);
-    EXPECT_EQ(platform::ReadWindowProperty(app::MainWindow, platform::PropWindowState), 2);
-    platform::WriteWindowProperty(app::MainWindow, platform::PropWindowState, 0);
+    platform::RaiseEvent(state::MainWindow, "最小化按钮", 0);
+    EXPECT_EQ(platform::ReadWindowProperty(state::MainWindow, platform::PropWindowState), 2);
+    platform::WriteWindowProperty(state::MainWindow, platform::PropWindowState, 0);
 }
 
 } // namespace

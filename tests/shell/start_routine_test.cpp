@@ -1,13 +1,13 @@
-#include "app/globals.h"
-#include "app/program_state.h"
-#include "app/start_routine.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/downloader.h"
-#include "platform/files.h"
-#include "platform/kit.h"
-#include "platform/runtime.h"
+#include "downloads/start_download.h"
+#include "platform/net/downloader.h"
+#include "platform/storage/files.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/runtime.h"
+#include "shell/globals.h"
+#include "shell/start_routine.h"
+#include "state/program_state.h"
 #include "support/refusing_port.h"
 #include "support/stand_in_notice.h"
 #include "support/stand_in_pictures.h"
@@ -45,21 +45,21 @@ void ServeStalledFile(test::StandInServer& server) {
 
 // Hands a download of `url` into `path` to the one downloader, as a download start does.
 bool StartStalledDownload(const std::string& url, const fs::path& path) {
-    std::lock_guard lock(app::DownloaderLock());
-    platform::TaskParam task = app::DownloadTask;
+    std::lock_guard lock(state::DownloaderLock());
+    platform::TaskParam task = state::DownloadTask;
     task.Options = 4096;
     task.Url = url;
     task.LocalPath = platform::PathText(path);
     task.StopWait = 5000;
-    return platform::DownloadAddTask(app::Downloader, task);
+    return platform::DownloadAddTask(state::Downloader, task);
 }
 
 // The clean-up keeps the hero icons' group for workers until the process ends; a test process
 // goes on, so it frees the group itself.
 void ReleaseGlobalsForGood() {
-    app::ReleaseGlobals();
-    platform::exui_leixiaohui_GroupphotoEx(app::HeroIconImages);
-    app::HeroIconImages = nullptr;
+    shell::ReleaseGlobals();
+    platform::exui_leixiaohui_GroupphotoEx(state::HeroIconImages);
+    state::HeroIconImages = nullptr;
 }
 
 bool HasFiles(const fs::path& folder) {
@@ -68,17 +68,17 @@ bool HasFiles(const fs::path& folder) {
 
 TEST(InitGlobals, CreatesTheObjectsAndTheTaskDefaults) {
     test::StartRuntimeOnce();
-    app::InitGlobals();
-    EXPECT_NE(app::SkinThumbnailImages, nullptr);
-    EXPECT_NE(app::HeroIconImages, nullptr);
-    EXPECT_NE(app::AppliedMarkImages, nullptr);
-    EXPECT_NE(app::WeeklyFreeIconImages, nullptr);
-    EXPECT_NE(app::Registry, nullptr);
-    EXPECT_NE(app::MainMenu, nullptr);
-    ASSERT_NE(app::Downloader, nullptr);
-    EXPECT_FALSE(platform::DownloadIsBusy(app::Downloader));
+    shell::InitGlobals();
+    EXPECT_NE(state::SkinThumbnailImages, nullptr);
+    EXPECT_NE(state::HeroIconImages, nullptr);
+    EXPECT_NE(state::AppliedMarkImages, nullptr);
+    EXPECT_NE(state::WeeklyFreeIconImages, nullptr);
+    EXPECT_NE(state::Registry, nullptr);
+    EXPECT_NE(state::MainMenu, nullptr);
+    ASSERT_NE(state::Downloader, nullptr);
+    EXPECT_FALSE(platform::DownloadIsBusy(state::Downloader));
 
-    const platform::TaskParam& task = app::DownloadTask;
+    const platform::TaskParam& task = state::DownloadTask;
     const std::pair<int, int> numbers[] = {
         {task.Options, 1},         {task.Connections, 1},
         {task.SpeedLimit, 0},      {task.ConnectTimeout, 20000},
@@ -101,38 +101,38 @@ TEST(InitGlobals, CreatesTheObjectsAndTheTaskDefaults) {
 
 TEST(ReleaseGlobals, ReleasesOnceForEachInit) {
     test::StartRuntimeOnce();
-    app::InitGlobals();
-    app::GameDirectory = "C:\\Games\\LOL";
-    app::OfficialSiteUrl = "http://www.site.localhost/";
-    app::TextAdLinks[7] = "http://ad.localhost/8";
+    shell::InitGlobals();
+    state::GameDirectory = "C:\\Games\\LOL";
+    state::OfficialSiteUrl = "http://www.site.localhost/";
+    state::TextAdLinks[7] = "http://ad.localhost/8";
 
-    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(app::HeroIconImages,
+    ASSERT_EQ(platform::exui_zairuweitucongzijieji_GroupphotoEx(state::HeroIconImages,
                                                                 test::MakePicture(2, 2, "PNG", 0xFF0000)),
               1);
 
-    app::ReleaseGlobals();
-    EXPECT_EQ(app::Downloader, nullptr);
-    EXPECT_EQ(app::SkinThumbnailImages, nullptr);
+    shell::ReleaseGlobals();
+    EXPECT_EQ(state::Downloader, nullptr);
+    EXPECT_EQ(state::SkinThumbnailImages, nullptr);
     // The hero icons lose their pictures but stay usable for a worker that is still adding one.
-    ASSERT_NE(app::HeroIconImages, nullptr);
-    EXPECT_EQ(platform::exui_quweitujubing_GroupphotoEx(app::HeroIconImages, 1), -1);
-    EXPECT_EQ(app::MainMenu, nullptr);
-    EXPECT_EQ(app::Registry, nullptr);
-    EXPECT_EQ(app::GameDirectory.Get(), "");
-    EXPECT_EQ(app::OfficialSiteUrl.Get(), "");
-    EXPECT_EQ(app::TextAdLinks[7].Get(), "");
-    EXPECT_EQ(app::DownloadTask.FtpUser, "");
+    ASSERT_NE(state::HeroIconImages, nullptr);
+    EXPECT_EQ(platform::exui_quweitujubing_GroupphotoEx(state::HeroIconImages, 1), -1);
+    EXPECT_EQ(state::MainMenu, nullptr);
+    EXPECT_EQ(state::Registry, nullptr);
+    EXPECT_EQ(state::GameDirectory.Get(), "");
+    EXPECT_EQ(state::OfficialSiteUrl.Get(), "");
+    EXPECT_EQ(state::TextAdLinks[7].Get(), "");
+    EXPECT_EQ(state::DownloadTask.FtpUser, "");
 
     // A second clean-up finds nothing of its own to release.
-    app::GameDirectory = "C:\\after";
-    app::ReleaseGlobals();
-    EXPECT_EQ(app::GameDirectory.Get(), "C:\\after");
-    platform::exui_leixiaohui_GroupphotoEx(app::HeroIconImages);
+    state::GameDirectory = "C:\\after";
+    shell::ReleaseGlobals();
+    EXPECT_EQ(state::GameDirectory.Get(), "C:\\after");
+    platform::exui_leixiaohui_GroupphotoEx(state::HeroIconImages);
 
-    app::InitGlobals();
-    EXPECT_NE(app::Downloader, nullptr);
+    shell::InitGlobals();
+    EXPECT_NE(state::Downloader, nullptr);
     ReleaseGlobalsForGood();
-    EXPECT_EQ(app::GameDirectory.Get(), "");
+    EXPECT_EQ(state::GameDirectory.Get(), "");
 }
 
 TEST(ReleaseGlobals, StopsARunningDownloadFirstAndRefusesLaterStarts) {
@@ -143,16 +143,17 @@ TEST(ReleaseGlobals, StopsARunningDownloadFirstAndRefusesLaterStarts) {
     server.Start();
     const fs::path folder = program.Path() / "downloads";
     fs::create_directories(folder);
-    app::InitGlobals();
+    shell::InitGlobals();
     ASSERT_TRUE(StartStalledDownload(server.Url("/stalled.zip"), folder / "pack.zip"));
-    ASSERT_TRUE(test::PumpUntil([] { return platform::DownloadGetDoneLength(app::Downloader) > 0; }));
+    ASSERT_TRUE(test::PumpUntil([] { return platform::DownloadGetDoneLength(state::Downloader) > 0; }));
 
     ReleaseGlobalsForGood();
 
     // The stopped download leaves nothing behind, and a worker that starts one now is refused
     // instead of reaching a destroyed downloader.
     EXPECT_FALSE(HasFiles(folder));
-    EXPECT_FALSE(install::StartDownload(server.Url("/stalled.zip"), platform::PathText(folder), "late.zip"));
+    EXPECT_FALSE(
+        downloads::StartDownload(server.Url("/stalled.zip"), platform::PathText(folder), "late.zip"));
     EXPECT_FALSE(HasFiles(folder));
 }
 
@@ -193,24 +194,24 @@ TEST(StartRoutineDeathTest, RunsUntilTheExitButtonAndCleansUpAtTheEnd) {
             test::MessageBoxRecorder boxes;
 
             std::thread user([&] {
-                while (!platform::WindowExists(app::MainWindow))
+                while (!platform::WindowExists(state::MainWindow))
                     std::this_thread::yield();
                 // The state was there before the window: its created event found it.
-                require(platform::ReadPropertyInt(app::MainWindow, "选择夹热点", platform::PropTop) == 115,
+                require(platform::ReadPropertyInt(state::MainWindow, "选择夹热点", platform::PropTop) == 115,
                         "marker at 115");
-                require(platform::ReadPropertyText(app::MainWindow, "编辑框EX1", platform::PropValue) ==
+                require(platform::ReadPropertyText(state::MainWindow, "编辑框EX1", platform::PropValue) ==
                             "C:\\Games\\LOL",
                         "game directory shown");
-                require(platform::MenuItemTitles(app::MainMenu).size() == 2, "two menu items");
+                require(platform::MenuItemTitles(state::MainMenu).size() == 2, "two menu items");
                 require(StartStalledDownload(server.Url("/stalled.zip"), folder / "pack.zip"),
                         "download taken");
-                while (platform::DownloadGetDoneLength(app::Downloader) == 0)
+                while (platform::DownloadGetDoneLength(state::Downloader) == 0)
                     std::this_thread::yield();
                 require(HasFiles(folder), "partial file written");
-                platform::RaiseEvent(app::MainWindow, "退出按钮", 0);
+                platform::RaiseEvent(state::MainWindow, "退出按钮", 0);
             });
             user.detach();
-            platform::EndProgram(app::StartRoutine());
+            platform::EndProgram(shell::StartRoutine());
         },
         testing::ExitedWithCode(0), "");
 
@@ -254,10 +255,10 @@ TEST(StartRoutineDeathTest, ClosingWhileTheNoticeIsFetchedDoesNotWaitForTheWorke
                 };
                 while (!noticeAsked())
                     std::this_thread::yield();
-                platform::RaiseEvent(app::MainWindow, "退出按钮", 0);
+                platform::RaiseEvent(state::MainWindow, "退出按钮", 0);
             });
             user.detach();
-            platform::EndProgram(app::StartRoutine());
+            platform::EndProgram(shell::StartRoutine());
         },
         testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("box <")));
 }

@@ -1,13 +1,12 @@
 #include "support/download_stage.h"
 
-#include "app/globals.h"
-#include "app/program_state.h"
-#include "install/start_download.h"
-#include "platform/controls.h"
-#include "platform/downloader.h"
-#include "platform/files.h"
-#include "platform/record_db.h"
-#include "platform/record_db_builder.h"
+#include "downloads/start_download.h"
+#include "platform/net/downloader.h"
+#include "platform/storage/files.h"
+#include "platform/storage/record_db.h"
+#include "platform/storage/record_db_builder.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 #include "support/ui_session.h"
 
 #include <fstream>
@@ -18,16 +17,16 @@ namespace test {
 DownloadStage::DownloadStage(std::initializer_list<StandInService*> services)
     : m_game(m_program.Path() / "game") {
     StartRuntimeOnce();
-    if (!platform::LoadWindow(app::MainWindow, false))
+    if (!platform::LoadWindow(state::MainWindow, false))
         throw std::runtime_error("the main window cannot be loaded");
     std::filesystem::create_directories(TextureFolder());
-    app::GameDirectory = platform::PathText(m_game);
-    app::DownloadTotalSize = 0.0;
-    app::DatabaseLoaded = 0;
+    state::GameDirectory = platform::PathText(m_game);
+    state::DownloadTotalSize = 0.0;
+    state::DatabaseLoaded = 0;
     {
-        std::lock_guard lock(app::DownloaderLock());
-        app::DownloadTask = platform::TaskParam{};
-        app::Downloader = platform::DownloadCreate();
+        std::lock_guard lock(state::DownloaderLock());
+        state::DownloadTask = platform::TaskParam{};
+        state::Downloader = platform::DownloadCreate();
     }
     m_server.Get("", "/files/(.+)", [this](const httplib::Request& request, httplib::Response& response) {
         std::string bytes;
@@ -49,12 +48,12 @@ DownloadStage::DownloadStage(std::initializer_list<StandInService*> services)
 
 DownloadStage::~DownloadStage() {
     {
-        std::lock_guard lock(app::DownloaderLock());
-        platform::DownloadDestroy(app::Downloader);
-        app::Downloader = nullptr;
+        std::lock_guard lock(state::DownloaderLock());
+        platform::DownloadDestroy(state::Downloader);
+        state::Downloader = nullptr;
     }
     platform::DbClose();
-    app::GameDirectory = platform::Text();
+    state::GameDirectory = platform::Text();
 }
 
 std::string DownloadStage::Serve(const std::string& name, const std::string& bytes) {
@@ -93,7 +92,7 @@ bool DownloadStage::OpenHeroDatabase(const platform::Text& password, const platf
 }
 
 bool DownloadStage::WaitUntilIdle() {
-    return PumpUntil([] { return !install::DownloaderBusy(); });
+    return PumpUntil([] { return !downloads::DownloaderBusy(); });
 }
 
 std::string DownloadStage::ReadFile(const std::filesystem::path& path) {

@@ -4,7 +4,7 @@
 // its Game and menu texture folders, the one downloader of the program state, a file server on
 // loopback and the main window, whose timers, bars, labels and buttons the downloads drive.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
 

@@ -1,9 +1,9 @@
 #include "support/main_window_session.h"
 
-#include "app/globals.h"
-#include "app/program_state.h"
-#include "app/routines.h"
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
+#include "shell/globals.h"
+#include "shell/routines.h"
+#include "state/program_state.h"
 #include "support/ui_session.h"
 
 #include <stdexcept>
@@ -35,19 +35,19 @@ MainWindowSession::MainWindowSession(const platform::Text& gameDirectory) {
     m_program.SetSetting("MessageBoardHost", m_board.Host());
     m_program.SetSetting("StatisticsPageUrl", m_server.Url("/statistics"));
 
-    app::InitGlobals();
-    app::RegisterRoutines();
-    if (!platform::LoadWindow(app::MainWindow, false))
+    shell::InitGlobals();
+    shell::RegisterRoutines();
+    if (!platform::LoadWindow(state::MainWindow, false))
         throw std::runtime_error("the main window cannot be loaded");
-    m_markerTop = platform::ReadPropertyInt(app::MainWindow, "选择夹热点", platform::PropTop);
-    m_directoryBox = platform::ReadPropertyText(app::MainWindow, "编辑框EX1", platform::PropValue);
+    m_markerTop = platform::ReadPropertyInt(state::MainWindow, "选择夹热点", platform::PropTop);
+    m_directoryBox = platform::ReadPropertyText(state::MainWindow, "编辑框EX1", platform::PropValue);
 
     // The notice worker's last step replaces the fourth picture advertisement; the notice names no
     // picture, so it is left empty.
     const bool noticeDone = PumpUntil([] {
-        return platform::ReadPropertyText(app::MainWindow, "图片广告4", platform::PropPicture).empty();
+        return platform::ReadPropertyText(state::MainWindow, "图片广告4", platform::PropPicture).empty();
     });
-    if (!noticeDone || app::OfficialSiteUrl.Get() != OfficialSite)
+    if (!noticeDone || state::OfficialSiteUrl.Get() != OfficialSite)
         throw std::runtime_error("the notice worker did not finish");
 }
 

@@ -6,7 +6,7 @@
 // window loaded with its created event run and its notice worker finished. It is built once per
 // test process and stays: destroying the window would end a real program.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/stand_in_message_board.h"
 #include "support/stand_in_notice.h"
 #include "support/stand_in_server.h"

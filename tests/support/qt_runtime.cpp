@@ -1,9 +1,9 @@
 #include "support/qt_runtime.h"
 
-#include "platform/controls.h"
-#include "platform/kit_control.h"
-#include "platform/kit_units.h"
-#include "platform/runtime.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit_control.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/runtime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 // thread and a program directory of its own, and the windows' controls by name. Tests that use
 // windows, controls, message boxes or the UI thread call StartQtRuntime first.
 
-#include "platform/kit_iconbox.h"
-#include "platform/kit_window.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
+#include "platform/ui/kit_iconbox.h"
+#include "platform/ui/kit_window.h"
 
 #include <QPoint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "support/stand_in_notice.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 namespace test {
 namespace {

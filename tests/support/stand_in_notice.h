@@ -4,7 +4,7 @@
 // "notice.localhost:<port>" answers with JSON whose "content" is the note's rich text, string-escaped
 // (a quote as \", the slash of a closing tag as \/), in UTF-8.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/stand_in_server.h"
 
 #include <array>

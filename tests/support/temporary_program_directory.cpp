@@ -1,8 +1,8 @@
 #include "support/temporary_program_directory.h"
 
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/program_directory.h"
+#include "platform/storage/files.h"
+#include "platform/storage/ini.h"
+#include "platform/storage/program_directory.h"
 
 #include <atomic>
 #include <stdexcept>

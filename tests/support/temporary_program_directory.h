@@ -4,7 +4,7 @@
 // there. It becomes the program's directory while the object lives and is deleted afterwards. Its
 // settings.ini points every outside party at a closed loopback port until a test sets its own.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #include "support/ui_session.h"
 
-#include "platform/desktop.h"
-#include "platform/dialogs.h"
-#include "platform/runtime.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/runtime.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // main thread becomes the UI thread), events pumped while a worker or the downloader waits on the UI
 // thread, message boxes answered and recorded, and the addresses handed to the browser recorded.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <chrono>
 #include <functional>

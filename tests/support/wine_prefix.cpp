@@ -1,6 +1,6 @@
 #include "support/wine_prefix.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <atomic>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // A Wine prefix in the temporary folder, named by WINEPREFIX while the object lives: the registry
 // the program reads the game directory from. Its system.reg and user.reg are written by the test.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <filesystem>
 #include <optional>

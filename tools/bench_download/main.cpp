@@ -5,8 +5,8 @@
 // and the process's peak resident memory. The file is generated as it is sent and written to disk as
 // it arrives, so the peak should stay far below the file's size.
 
-#include "platform/downloader.h"
-#include "platform/files.h"
+#include "platform/net/downloader.h"
+#include "platform/storage/files.h"
 
 #include <chrono>
 #include <condition_variable>

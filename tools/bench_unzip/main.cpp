@@ -5,8 +5,8 @@
 // the unpacked bytes) and the process's peak resident memory. Entries are streamed to disk, so the
 // peak should not grow with the archive.
 
-#include "platform/files.h"
-#include "platform/zip_extract.h"
+#include "platform/storage/files.h"
+#include "platform/storage/zip_extract.h"
 
 #include <chrono>
 #include <cstdio>

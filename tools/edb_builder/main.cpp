@@ -13,9 +13,9 @@
 // each maps field numbers to a number (numeric fields) or a UTF-8 string (text fields, stored as GBK).
 // Fields a record leaves out read as 0 or the empty text.
 
-#include "platform/charset.h"
-#include "platform/record_db_builder.h"
-#include "platform/record_db_schema.h"
+#include "platform/storage/record_db_builder.h"
+#include "platform/storage/record_db_schema.h"
+#include "platform/text/charset.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,12 +3,12 @@
 // writes home_page.png and feedback_window.png, and hero_page.png and interface_page.png with a few
 // made-up heroes, for looking at the kit's drawing without a display.
 
-#include "platform/controls.h"
-#include "platform/kit.h"
-#include "platform/kit_html.h"
-#include "platform/kit_units.h"
-#include "platform/kit_window.h"
-#include "platform/runtime.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/kit_html.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/kit_window.h"
+#include "platform/ui/runtime.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "demo_content.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <QFile>
 #include <QJsonArray>

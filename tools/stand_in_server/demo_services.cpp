@@ -1,7 +1,7 @@
 #include "demo_services.h"
 
 #include "demo_pictures.h"
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "platform/curl_common.h"
+#include "platform/net/curl_common.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <mutex>
 

@@ -3,7 +3,7 @@
 // What the HTTP fetch and the downloader share about libcurl: one global set-up, which addresses they
 // take, and the options every one of their requests carries.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <curl/curl.h>
 #include <string>

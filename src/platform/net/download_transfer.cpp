@@ -1,6 +1,6 @@
-#include "platform/download_transfer.h"
+#include "platform/net/download_transfer.h"
 
-#include "platform/curl_common.h"
+#include "platform/net/curl_common.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "platform/downloader.h"
+#include "platform/net/downloader.h"
 
-#include "platform/curl_common.h"
-#include "platform/download_transfer.h"
-#include "platform/files.h"
+#include "platform/net/curl_common.h"
+#include "platform/net/download_transfer.h"
+#include "platform/storage/files.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // The downloader: one task at a time, fetched over several connections by byte ranges on threads of
 // its own, written to disk under a temporary name as it arrives and moved into place when complete.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/http_fetch.h"
+#include "platform/net/http_fetch.h"
 
-#include "platform/curl_common.h"
+#include "platform/net/curl_common.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // A synchronous GET of a URL into the bytes of the response body, whatever the HTTP status; empty
 // bytes when no response could be read. Connect time-out 15 s, overall 60 s.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 
-#include "platform/charset.h"
-#include "platform/curl_common.h"
+#include "platform/net/curl_common.h"
+#include "platform/text/charset.h"
 
 #include <curl/curl.h>
 #include <memory>

@@ -4,7 +4,7 @@
 // Content-Length and the User-Agent it is given, and nothing else. No cookie engine, no cache; the
 // response is read whatever its status.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // slashes) separate, GBK becomes the file system's UTF-8, and a drive letter is looked up in the Wine
 // prefix's dosdevices folder when there is one.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "platform/ini.h"
+#include "platform/storage/ini.h"
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // Ini files in the standard format: [section] lines and key=value lines. Section and key names are
 // compared ignoring ASCII case, as Windows does.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

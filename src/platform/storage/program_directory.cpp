@@ -1,6 +1,6 @@
-#include "platform/program_directory.h"
+#include "platform/storage/program_directory.h"
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 #include "platform/shared_value.h"
 
 

@@ -3,7 +3,7 @@
 // The program's directory: where settings.ini, x.ini and sj.edb live. The directory of the executable
 // unless the runtime's start-up, a test or the demo names another.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "platform/record_db.h"
+#include "platform/storage/record_db.h"
 
-#include "platform/files.h"
-#include "platform/record_db_schema.h"
-#include "platform/runtime.h"
+#include "platform/runtime_error.h"
+#include "platform/storage/files.h"
+#include "platform/storage/record_db_schema.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <map>

@@ -16,7 +16,7 @@
 // schema is exactly this one (no trigger, view, index or table more) and its content agrees with it;
 // nothing of the file ever becomes SQL.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/record_db_builder.h"
+#include "platform/storage/record_db_builder.h"
 
-#include "platform/record_db_schema.h"
+#include "platform/storage/record_db_schema.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>

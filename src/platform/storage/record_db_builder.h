@@ -3,7 +3,7 @@
 // Makes a record database file (layout in record_db.h) from declared fields and records: for the
 // builder tool, for whoever publishes a database, and for tests that need one.
 
-#include "platform/record_db.h"
+#include "platform/storage/record_db.h"
 
 #include <filesystem>
 #include <map>

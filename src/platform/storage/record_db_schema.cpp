@@ -1,4 +1,4 @@
-#include "platform/record_db_schema.h"
+#include "platform/storage/record_db_schema.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <array>

@@ -4,7 +4,7 @@
 // (record_db_builder.cpp). The file is an SQLCipher database keyed with the password; the layout is
 // described in record_db.h. The reader accepts a file only when its schema is exactly this one.
 
-#include "platform/record_db.h"
+#include "platform/storage/record_db.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/reg_file.h"
+#include "platform/storage/reg_file.h"
 
 #include <fstream>
 #include <optional>

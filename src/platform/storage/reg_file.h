@@ -4,7 +4,7 @@
 // as "name"=data lines. Strings carry the file format's escapes; names of keys and values are
 // compared ignoring case, as Windows compares them.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // first (Wow6432Node) as a 32-bit process would; the user keys from user.reg. Without a prefix every
 // key reads as absent. Result codes are the Windows ones: 0 success, 2 not found.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

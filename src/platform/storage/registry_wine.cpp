@@ -1,6 +1,6 @@
-#include "platform/charset.h"
-#include "platform/reg_file.h"
-#include "platform/registry.h"
+#include "platform/storage/reg_file.h"
+#include "platform/storage/registry.h"
+#include "platform/text/charset.h"
 
 #include <QString>
 #include <cstdlib>

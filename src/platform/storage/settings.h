@@ -4,7 +4,7 @@
 // directory (section [settings]) with built-in defaults: NoticeHost, NoticeId, CloudDiskHost,
 // DatabasePassword, GameSiteHost, MessageBoardHost, StatisticsPageUrl, UiPreviewUrl1 to UiPreviewUrl7.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/zip_extract.h"
+#include "platform/storage/zip_extract.h"
 
-#include "platform/charset.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
+#include "platform/text/charset.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -5,7 +5,7 @@
 // letter) fails the whole archive, and nothing of it is written outside the folder.
 // 1 on success, 0 on failure, -1 when the archive is missing.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // iconv. Code pages by Windows number: 65001 UTF-8, 936 GBK, 0 the system's ANSI code page, which
 // this program takes to be GBK. UTF-16 travels as little-endian byte-sets.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "platform/script_engine.h"
+#include "platform/text/script_engine.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <duktape.h>
 

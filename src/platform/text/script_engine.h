@@ -4,7 +4,7 @@
 // unescape) in the place of the script control the program was written against. Texts cross into it
 // and back as GBK; scripts run with no access to anything outside the engine.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 struct duk_hthread;
 

@@ -1,12 +1,12 @@
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
-#include "platform/kit_builder.h"
-#include "platform/kit_control.h"
-#include "platform/kit_timer.h"
-#include "platform/kit_units.h"
-#include "platform/kit_window.h"
-#include "platform/runtime.h"
-#include "platform/threads.h"
+#include "platform/ui/kit_builder.h"
+#include "platform/ui/kit_control.h"
+#include "platform/ui/kit_timer.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/kit_window.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/threads.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // events by number delivered to routines that the program registers by name. Every call may come
 // from any thread; calls from a worker are handed to the UI thread.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <array>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
-#include "platform/files.h"
-#include "platform/kit_look.h"
-#include "platform/program_directory.h"
-#include "platform/threads.h"
+#include "platform/storage/files.h"
+#include "platform/storage/program_directory.h"
+#include "platform/ui/kit_look.h"
+#include "platform/ui/threads.h"
 
 #include <QDesktopServices>
 #include <QProcess>

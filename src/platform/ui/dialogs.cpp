@@ -1,8 +1,8 @@
-#include "platform/dialogs.h"
+#include "platform/ui/dialogs.h"
 
-#include "platform/files.h"
-#include "platform/kit_look.h"
-#include "platform/threads.h"
+#include "platform/storage/files.h"
+#include "platform/ui/kit_look.h"
+#include "platform/ui/threads.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Message boxes and the folder chooser. Both may be called from any thread; the UI thread shows them
 // while the caller waits. Tests answer them in advance instead of waiting for a person.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "platform/kit.h"
-#include "platform/kit_iconbox.h"
-#include "platform/kit_units.h"
-#include "platform/runtime.h"
-#include "platform/threads.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/kit_iconbox.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/threads.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/bitmap_handles.h"
-#include "platform/kit.h"
+#include "platform/ui/bitmap_handles.h"
+#include "platform/ui/kit.h"
 
 #include <map>
 #include <mutex>

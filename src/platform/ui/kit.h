@@ -5,7 +5,7 @@
 // the operations on controls are handed to the UI thread. A missing window or control, or a control
 // of another kind, is a runtime error.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <vector>
 

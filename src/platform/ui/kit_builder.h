@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/kit_template.h"
+#include "platform/ui/kit_template.h"
 
 namespace platform::kit {
 

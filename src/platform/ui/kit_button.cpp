@@ -1,6 +1,6 @@
-#include "platform/kit_button.h"
+#include "platform/ui/kit_button.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 // ButtonEx and SuperbuttonEx: a caption (property 8) or the template's picture. Event 0: clicked.
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
-#include "platform/kit_control.h"
+#include "platform/ui/kit_control.h"
 
-#include "platform/kit_units.h"
-#include "platform/kit_window.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/kit_window.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 // What every control of the kit shares: its template, its handle, its properties by number and its
 // events by number. Every method runs on the UI thread.
 
-#include "platform/controls.h"
-#include "platform/kit_template.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit_template.h"
 
 #include <variant>
 

@@ -1,6 +1,6 @@
-#include "platform/kit_edit.h"
+#include "platform/ui/kit_edit.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // EditboxEx: a text (property 8) in a colour (property 20), on one line or several. Events: 12 key
 // down (the Windows key code), 13 the kit's focus (2 gained, 0 lost).
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -1,6 +1,6 @@
-#include "platform/kit_font.h"
+#include "platform/ui/kit_font.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <algorithm>
 #include <string_view>

@@ -6,7 +6,7 @@
 // mode (0 to 5 the drawing interface's text hints, 6 to 13 the kit's text effects), the effect's
 // parameter, colour (0x00BBGGRR) and opacity, each a 32-bit little-endian integer.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "platform/kit_frame.h"
+#include "platform/ui/kit_frame.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QPainter>
 

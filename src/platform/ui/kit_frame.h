@@ -3,7 +3,7 @@
 // ShapeframeEx and MinutesboxEx: panels that hold other controls, painted as the template's look
 // says; a group box shows its caption at the top.
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 namespace platform::kit {
 

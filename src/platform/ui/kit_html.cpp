@@ -1,9 +1,9 @@
-#include "platform/kit_html.h"
+#include "platform/ui/kit_html.h"
 
-#include "platform/http_fetch.h"
-#include "platform/kit_units.h"
-#include "platform/settings.h"
-#include "platform/threads.h"
+#include "platform/net/http_fetch.h"
+#include "platform/storage/settings.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/threads.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

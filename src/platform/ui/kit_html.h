@@ -4,7 +4,7 @@
 // a worker thread when the window is created. It shows the page's text and layout only: it runs no scripts,
 // follows no links and loads nothing the page refers to.
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 #include <QTextBrowser>
 

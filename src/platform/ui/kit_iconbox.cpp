@@ -1,7 +1,7 @@
-#include "platform/kit_iconbox.h"
+#include "platform/ui/kit_iconbox.h"
 
-#include "platform/bitmap_handles.h"
-#include "platform/kit_look.h"
+#include "platform/ui/bitmap_handles.h"
+#include "platform/ui/kit_look.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -5,8 +5,8 @@
 // and a value per template cell. Deleting the items keeps the template. Event 1: an item was clicked
 // (left button released over it), with its 1-based number.
 
-#include "platform/kit_font.h"
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_font.h"
+#include "platform/ui/kit_widget.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/kit_invisible.h"
+#include "platform/ui/kit_invisible.h"
 
 namespace platform::kit {
 

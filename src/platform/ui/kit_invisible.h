@@ -3,7 +3,7 @@
 // Controls that show nothing: the kit's window control, the ZIP control, timers. They stay hidden
 // whatever page is current.
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 namespace platform::kit {
 

@@ -1,6 +1,6 @@
-#include "platform/kit_label.h"
+#include "platform/ui/kit_label.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // LabelEx: a caption (property 8) in a colour (property 13). Events: 2 mouse enters, 3 mouse leaves,
 // 4 left button down (x, y).
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 namespace platform::kit {
 

@@ -1,7 +1,7 @@
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
-#include "platform/charset.h"
-#include "platform/kit_template.h"
+#include "platform/text/charset.h"
+#include "platform/ui/kit_template.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // Helpers every kit control paints with: GBK texts to and from Qt, the kit's 0x00BBGGRR colours,
 // its alignment codes, its fonts, backgrounds and parts lit under the mouse.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QColor>
 #include <QFont>

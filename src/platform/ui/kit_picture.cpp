@@ -1,6 +1,6 @@
-#include "platform/kit_picture.h"
+#include "platform/ui/kit_picture.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QFile>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // PictureEx: the picture of image file bytes (property 12; empty bytes or bytes that are no picture
 // show none), scaled to fill the box. Events: 3 left button down, 4 left button up (x, y).
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 #include <QPixmap>
 

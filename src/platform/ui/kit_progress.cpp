@@ -1,6 +1,6 @@
-#include "platform/kit_progress.h"
+#include "platform/ui/kit_progress.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QLinearGradient>
 #include <QPainter>

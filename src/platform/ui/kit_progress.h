@@ -2,7 +2,7 @@
 
 // ProgressbarEx: a position from 0 to 100 (property 8); values outside are held at the ends.
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 namespace platform::kit {
 

@@ -1,6 +1,6 @@
-#include "platform/kit_tabs.h"
+#include "platform/ui/kit_tabs.h"
 
-#include "platform/kit_look.h"
+#include "platform/ui/kit_look.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 // refusals send the user back to page 1 and must not run the page handler a second time. The body
 // is see-through: a click on it goes to what lies below, such as the window's background picture.
 
-#include "platform/kit_widget.h"
+#include "platform/ui/kit_widget.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "platform/kit_template.h"
+#include "platform/ui/kit_template.h"
 
-#include "platform/charset.h"
+#include "platform/text/charset.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -15,7 +15,7 @@
 // (edit boxes), "tab_side" ("left" or the top), "tab_origin", "tab_size" (tab headers) and "cell",
 // "spacing" (icon list items). Controls are stacked in template order, later ones on top.
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QColor>
 #include <QPoint>

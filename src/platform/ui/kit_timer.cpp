@@ -1,4 +1,4 @@
-#include "platform/kit_timer.h"
+#include "platform/ui/kit_timer.h"
 
 namespace platform::kit {
 

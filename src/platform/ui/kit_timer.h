@@ -3,7 +3,7 @@
 // Timer: invisible; its period in milliseconds is property 8 (0 stops it). Each tick raises event 0
 // on the UI thread.
 
-#include "platform/kit_invisible.h"
+#include "platform/ui/kit_invisible.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
-#include "platform/kit_units.h"
+#include "platform/ui/kit_units.h"
 
-#include "platform/kit_window.h"
-#include "platform/message_loop.h"
-#include "platform/runtime.h"
+#include "platform/ui/kit_window.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/runtime.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // The windows and controls that exist, and the program's routines by name. UI thread only, but for
 // the routines, which are registered from any thread.
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 #include <vector>
 

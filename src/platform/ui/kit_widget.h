@@ -2,7 +2,7 @@
 
 // The usual control: a Qt widget that is the control itself, made from its template inside `parent`.
 
-#include "platform/kit_control.h"
+#include "platform/ui/kit_control.h"
 
 #include <QWidget>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "platform/kit_window.h"
+#include "platform/ui/kit_window.h"
 
-#include "platform/kit_control.h"
-#include "platform/kit_look.h"
-#include "platform/kit_units.h"
+#include "platform/ui/kit_control.h"
+#include "platform/ui/kit_look.h"
+#include "platform/ui/kit_units.h"
 
 #include <QApplication>
 #include <QCloseEvent>

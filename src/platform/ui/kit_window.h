@@ -3,7 +3,7 @@
 // A window of the program, built from its template: a top-level widget that owns its controls by
 // name, carries the kit's keyboard focus and can be dragged by its background.
 
-#include "platform/kit_template.h"
+#include "platform/ui/kit_template.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/kit.h"
+#include "platform/ui/kit.h"
 
 #include <QFile>
 

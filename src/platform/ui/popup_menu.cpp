@@ -1,7 +1,7 @@
-#include "platform/kit.h"
-#include "platform/kit_font.h"
-#include "platform/kit_look.h"
-#include "platform/threads.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/kit_font.h"
+#include "platform/ui/kit_look.h"
+#include "platform/ui/threads.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,13 +1,13 @@
-#include "platform/runtime.h"
+#include "platform/ui/runtime.h"
 
-#include "platform/charset.h"
-#include "platform/dialogs.h"
-#include "platform/kit_look.h"
-#include "platform/kit_units.h"
-#include "platform/message_loop.h"
-#include "platform/program_directory.h"
-#include "platform/threads.h"
-#include "platform/ui_thread.h"
+#include "platform/storage/program_directory.h"
+#include "platform/text/charset.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/kit_look.h"
+#include "platform/ui/kit_units.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/threads.h"
+#include "platform/ui/ui_thread.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -3,7 +3,8 @@
 // The application runtime: start-up, the message loop, the end of the program and runtime errors.
 // The UI thread is the thread that called RuntimeStartUp; it runs Qt's event loop.
 
-#include "platform/text.h"
+#include "platform/runtime_error.h"
+#include "platform/text/text.h"
 
 #include <filesystem>
 
@@ -26,10 +27,6 @@ void RunMessageLoop();
 // Ends the program in order from any thread: the exit routine runs on the UI thread, then the process
 // ends with `code`. Does not return.
 [[noreturn]] void EndProgram(int code);
-
-// A runtime error, from any thread: the error box titled "错误" with "运行时出错!", the line
-// "错误信息：" and `message`; then the process ends with -1 without the exit routine.
-[[noreturn]] void RaiseRuntimeError(const Text& message);
 
 // True once the program has begun to end: waits of workers on the UI thread give up from then on.
 bool IsEnding();

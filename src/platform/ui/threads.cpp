@@ -1,7 +1,7 @@
-#include "platform/threads.h"
+#include "platform/ui/threads.h"
 
-#include "platform/runtime.h"
-#include "platform/ui_thread.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/ui_thread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,5 +1,5 @@
-#include "platform/downloader.h"
-#include "platform/files.h"
+#include "platform/net/downloader.h"
+#include "platform/storage/files.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
 

@@ -1,7 +1,7 @@
-#include "platform/files.h"
-#include "platform/ini.h"
-#include "platform/program_directory.h"
-#include "platform/settings.h"
+#include "platform/storage/files.h"
+#include "platform/storage/ini.h"
+#include "platform/storage/program_directory.h"
+#include "platform/storage/settings.h"
 
 #include <gtest/gtest.h>
 

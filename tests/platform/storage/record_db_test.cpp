@@ -1,6 +1,6 @@
-#include "platform/files.h"
-#include "platform/record_db.h"
-#include "platform/record_db_builder.h"
+#include "platform/storage/files.h"
+#include "platform/storage/record_db.h"
+#include "platform/storage/record_db_builder.h"
 #include "support/temporary_program_directory.h"
 
 #define SQLITE_HAS_CODEC 1

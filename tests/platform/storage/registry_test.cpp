@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/storage/registry.h"
 #include "support/wine_prefix.h"
 
 #include <cstdlib>

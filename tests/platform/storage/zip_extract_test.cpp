@@ -1,5 +1,5 @@
-#include "platform/files.h"
-#include "platform/zip_extract.h"
+#include "platform/storage/files.h"
+#include "platform/storage/zip_extract.h"
 #include "support/temporary_program_directory.h"
 #include "support/utf8_literal.h"
 

@@ -1,4 +1,4 @@
-#include "platform/script_engine.h"
+#include "platform/text/script_engine.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,5 +1,5 @@
-#include "platform/desktop.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
+#include "platform/ui/desktop.h"
 #include "support/qt_runtime.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
+#include "platform/ui/dialogs.h"
 #include "support/qt_runtime.h"
 
 #include <QAbstractButton>

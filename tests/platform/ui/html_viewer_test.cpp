@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 #include "support/qt_runtime.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"

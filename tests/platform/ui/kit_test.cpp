@@ -1,7 +1,7 @@
-#include "platform/controls.h"
-#include "platform/kit.h"
-#include "platform/kit_font.h"
-#include "platform/kit_look.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
+#include "platform/ui/kit_font.h"
+#include "platform/ui/kit_look.h"
 #include "support/qt_runtime.h"
 
 #include <QAction>

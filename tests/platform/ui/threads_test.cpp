@@ -1,7 +1,7 @@
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/runtime.h"
-#include "platform/threads.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/runtime.h"
+#include "platform/ui/threads.h"
 #include "support/qt_runtime.h"
 
 #include <atomic>

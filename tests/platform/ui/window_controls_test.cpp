@@ -1,6 +1,6 @@
-#include "platform/controls.h"
-#include "platform/kit_tabs.h"
-#include "platform/runtime.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/kit_tabs.h"
+#include "platform/ui/runtime.h"
 #include "support/qt_runtime.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
-#include "app/registry_reader.h"
+#include "state/registry_reader.h"
 
 #include <array>
 
-namespace app {
+namespace state {
 
 using platform::Bytes;
 using platform::RegistryRoot;
@@ -66,4 +66,4 @@ Text RegistryReader::ReadRegistryText(const Text& path, const Text& name) const 
     return platform::BytesToText(ReadRegistryValue(path, name, type));
 }
 
-} // namespace app
+} // namespace state

@@ -1,4 +1,4 @@
-#include "app/registry_reader.h"
+#include "state/registry_reader.h"
 #include "support/wine_prefix.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST(RegistryRootNamed, OnlyCurrentConfigIgnoresCase) {
         {"", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::RegistryRootNamed(c.name), c.root) << c.name;
+        EXPECT_EQ(state::RegistryRootNamed(c.name), c.root) << c.name;
 }
 
 class RegistryReaderTest : public testing::Test {
@@ -52,7 +52,7 @@ class RegistryReaderTest : public testing::Test {
 
     const Text GameDirectory = "D:\\网络游戏\\英雄联盟";
     test::WinePrefix m_prefix;
-    app::RegistryReader m_reader;
+    state::RegistryReader m_reader;
 };
 
 TEST_F(RegistryReaderTest, ReadsTextsThroughTheRootTable) {
@@ -105,9 +105,9 @@ TEST_F(RegistryReaderTest, OpensOnlyKeysThatExistUnderAKnownRoot) {
 
 TEST(RegistryReaderWithoutRegistry, ReadsNothing) {
     test::WinePrefix emptyPrefix;
-    EXPECT_EQ(
-        app::RegistryReader().ReadRegistryText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\", "InstallPath"),
-        "");
+    EXPECT_EQ(state::RegistryReader().ReadRegistryText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tencent\\LOL\\",
+                                                       "InstallPath"),
+              "");
 }
 
 } // namespace

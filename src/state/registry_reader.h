@@ -3,12 +3,12 @@
 // The program's registry access. A key path is one text: a root name, a backslash and the subkey
 // ("HKEY_LOCAL_MACHINE\SOFTWARE\Tencent\LOL\"). The reader keeps no state between calls.
 
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/storage/registry.h"
+#include "platform/text/text.h"
 
 #include <optional>
 
-namespace app {
+namespace state {
 
 // The predefined key that a root name opens: HKEY_CURRENT_CONFIG in any letter case, the other four
 // byte for byte; any other name (HKEY_PERFORMANCE_DATA among them) opens none.
@@ -26,4 +26,4 @@ class RegistryReader {
     platform::Text ReadRegistryText(const platform::Text& path, const platform::Text& name) const;
 };
 
-} // namespace app
+} // namespace state
