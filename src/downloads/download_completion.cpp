@@ -83,15 +83,16 @@ void CompleteDatabaseDownload(bool arrived) {
         return;
     }
     SetCaption("标签EX5", "");
-    // Stored before the open and whatever its result: the file is the notice's version either way.
+    if (!platform::DbOpen(platform::ProgramDirectory() + "\\sj.edb", platform::Setting("DatabasePassword"))) {
+        // x.ini keeps the old version, so that the next start offers the update again instead of
+        // trying this file for good.
+        platform::ShowMessageBox("打开数据库失败,请重启软件！", 64, "失败");
+        return;
+    }
+    state::DatabaseLoaded = 1;
     platform::WriteIniText(platform::ProgramDirectory() + "/x.ini", "gg", "g",
                            platform::ToText(static_cast<long long>(state::DataVersion.load())));
-    if (platform::DbOpen(platform::ProgramDirectory() + "\\sj.edb", platform::Setting("DatabasePassword"))) {
-        state::DatabaseLoaded = 1;
-        platform::ShowMessageBox("数据库更新成功！", 64, "更新成功");
-    } else {
-        platform::ShowMessageBox("打开数据库失败,请重启软件！", 64, "失败");
-    }
+    platform::ShowMessageBox("数据库更新成功！", 64, "更新成功");
 }
 
 void CompleteUiPackDownload(const Text& name, bool arrived) {

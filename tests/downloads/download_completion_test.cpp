@@ -220,16 +220,40 @@ TEST_F(DownloadCompletionTest, ADatabaseDownloadIsRecordedAndOpened) {
     EXPECT_EQ(m_boxes.Boxes(), std::vector{updated});
 }
 
-TEST_F(DownloadCompletionTest, ADatabaseThatDoesNotOpenStillRecordsTheVersion) {
-    m_stage.Serve("database", "this is no database");
+// A database that arrived whole but does not open (damaged, or another password than the setting)
+// leaves x.ini at the old version, or without one, so that the next start offers the update again.
+TEST_F(DownloadCompletionTest, ADatabaseThatDoesNotOpenLeavesTheOldVersion) {
+    struct Case {
+        const char* what;
+        std::string served;
+        Text localVersion; // empty: no x.ini
+    };
+    const Case cases[] = {
+        {"no database at all", "this is no database", "2"},
+        {"another password",
+         test::DownloadStage::HeroDatabase(m_stage.Program().Path() / "other.edb", "314159", "新英雄"), "2"},
+        {"no x.ini yet", "this is no database", ""},
+    };
+    const Text ini = platform::PathText(m_stage.Program().Path()) + "\\x.ini";
     state::DataVersion = 4;
-    Download("database", platform::PathText(m_stage.Program().Path()), "sj.edb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::RemoveFile(ini);
+        if (!c.localVersion.empty())
+            platform::WriteIniText(ini, "gg", "g", c.localVersion);
+        state::DatabaseLoaded = 0;
+        Set("时钟2", platform::PropValue, 1000);
+        test::MessageBoxRecorder boxes;
+        m_stage.Serve("database", c.served);
+        Download("database", platform::PathText(m_stage.Program().Path()), "sj.edb");
 
-    EXPECT_EQ(platform::ReadIniText(platform::PathText(m_stage.Program().Path()) + "\\x.ini", "gg", "g"),
-              "4");
-    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
-    const test::RecordedBox notOpened{"打开数据库失败,请重启软件！", 64, "失败"};
-    EXPECT_EQ(m_boxes.Boxes(), std::vector{notOpened});
+        EXPECT_EQ(platform::ReadIniText(ini, "gg", "g"), c.localVersion);
+        EXPECT_EQ(platform::FileExists(ini), !c.localVersion.empty());
+        EXPECT_EQ(state::DatabaseLoaded.load(), 0);
+        EXPECT_EQ(Value("时钟2"), 0);
+        const test::RecordedBox notOpened{"打开数据库失败,请重启软件！", 64, "失败"};
+        EXPECT_EQ(boxes.Boxes(), std::vector{notOpened});
+    }
 }
 
 // A download that did not arrive whole is never recorded, opened, unpacked or listed; its display

@@ -345,6 +345,25 @@ TEST_F(NoticeWorkerTest, AFailedDatabaseDownloadRecordsNothing) {
     EXPECT_FALSE(m_boxes.Shown("更新成功"));
 }
 
+// The new database arrives but does not open with the installation's password: the version stays
+// unrecorded, and the next start offers the update again instead of refusing the hero page for good.
+TEST_F(NoticeWorkerTest, ADownloadedDatabaseThatDoesNotOpenIsOfferedAgainAtTheNextStart) {
+    PlaceOldDatabase("1");
+    m_stage.Program().SetSetting("DatabasePassword", "000001");
+    m_boxes.Answer("数据库更新", platform::MessageBoxYes);
+
+    RunWorker();
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+    EXPECT_EQ(test::DownloadStage::ReadFile(ProgramFile("sj.edb")), m_newDatabase);
+    EXPECT_EQ(state::DatabaseLoaded.load(), 0);
+    EXPECT_EQ(platform::ReadIniText(platform::PathText(ProgramFile("x.ini")), "gg", "g"), "1");
+
+    m_boxes.Answer("数据库更新", 7);
+    RunWorker();
+    const test::RecordedBox notOpened{"打开数据库失败,请重启软件！", 64, "失败"};
+    EXPECT_THAT(m_boxes.Boxes(), testing::ElementsAre(UpdateOffered, notOpened, UpdateOffered));
+}
+
 TEST_F(NoticeWorkerTest, ANoticeThatCannotBeFetchedStillOpensTheDatabase) {
     test::RefusingPort port;
     m_stage.Program().SetSetting("NoticeHost", "notice.localhost:" + std::to_string(port.Port()));
