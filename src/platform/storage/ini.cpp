@@ -1,6 +1,7 @@
 #include "platform/storage/ini.h"
 
 #include "platform/storage/files.h"
+#include "platform/text/charset.h"
 
 #include <vector>
 
@@ -20,10 +21,22 @@ Text TrimLine(const Text& line) {
     return trimmed;
 }
 
-std::vector<IniLine> ParseIni(const Bytes& content) {
+// Notepad saves UTF-8 with this mark in front; a file without it is GBK, the program's own texts.
+const std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+struct IniFile {
     std::vector<IniLine> lines;
+    bool utf8 = false; // the file began with the byte-order mark; written back the same way
+};
+
+IniFile ReadIni(const Text& file) {
+    const Bytes content = ReadWholeFile(file);
+    IniFile ini;
+    ini.utf8 = content.starts_with(Utf8ByteOrderMark);
+    const Text text =
+        ini.utf8 ? Utf8ToGbkText(std::string_view(content).substr(Utf8ByteOrderMark.size())) : content;
     Text section;
-    for (const Text& raw : SplitText(content, "\n")) {
+    for (const Text& raw : SplitText(text, "\n")) {
         Text line = TrimLine(raw);
         IniLine parsed{line, section, Text()};
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -32,20 +45,20 @@ std::vector<IniLine> ParseIni(const Bytes& content) {
         } else if (int equals = FindText(line, "="); equals > 1 && line.front() != ';') {
             parsed.key = TrimSpaces(LeftText(line, equals - 1));
         }
-        lines.push_back(parsed);
+        ini.lines.push_back(parsed);
     }
-    return lines;
+    return ini;
 }
 
 bool SameName(const Text& a, const Text& b) { return ToLower(a) == ToLower(b); }
 
 bool IsSectionHeader(const IniLine& line) { return line.key.empty() && !line.text.empty() && line.text.front() == '['; }
 
-bool WriteLines(const Text& file, const std::vector<IniLine>& lines) {
+bool WriteIni(const Text& file, const IniFile& ini) {
     Text content;
-    for (const IniLine& line : lines)
+    for (const IniLine& line : ini.lines)
         content += line.text + "\r\n";
-    return WriteWholeFile(file, content);
+    return WriteWholeFile(file, ini.utf8 ? std::string(Utf8ByteOrderMark) + GbkToUtf8(content) : content);
 }
 
 Text ValueOf(const IniLine& line) {
@@ -56,7 +69,7 @@ Text ValueOf(const IniLine& line) {
 } // namespace
 
 Text ReadIniText(const Text& file, const Text& section, const Text& key) {
-    for (const IniLine& line : ParseIni(ReadWholeFile(file))) {
+    for (const IniLine& line : ReadIni(file).lines) {
         if (!line.key.empty() && SameName(line.section, section) && SameName(line.key, key))
             return ValueOf(line);
     }
@@ -64,7 +77,8 @@ Text ReadIniText(const Text& file, const Text& section, const Text& key) {
 }
 
 bool WriteIniText(const Text& file, const Text& section, const Text& key, const Text& value) {
-    std::vector<IniLine> lines = ParseIni(ReadWholeFile(file));
+    IniFile ini = ReadIni(file);
+    std::vector<IniLine>& lines = ini.lines;
     IniLine entry{key + "=" + value, section, key};
     bool sectionFound = false;
     std::size_t insertAt = lines.size(); // after the section's last line with content
@@ -77,7 +91,7 @@ bool WriteIniText(const Text& file, const Text& section, const Text& key, const 
             sectionFound = true;
         } else if (sectionFound && !lines[i].key.empty() && SameName(lines[i].key, key)) {
             lines[i] = entry;
-            return WriteLines(file, lines);
+            return WriteIni(file, ini);
         } else if (sectionFound && !lines[i].text.empty()) {
             insertAt = i + 1;
         }
@@ -88,7 +102,7 @@ bool WriteIniText(const Text& file, const Text& section, const Text& key, const 
         lines.push_back(IniLine{"[" + section + "]", section, Text()});
         lines.push_back(entry);
     }
-    return WriteLines(file, lines);
+    return WriteIni(file, ini);
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
 // Ini files in the standard format: [section] lines and key=value lines. Section and key names are
-// compared ignoring ASCII case, as Windows does.
+// compared ignoring ASCII case, as Windows does. A file is GBK, or UTF-8 when it begins with the UTF-8
+// byte-order mark (as Notepad saves it); values come and go as GBK texts either way, and a written
+// file keeps its encoding.
 
 #include "platform/text/text.h"
 

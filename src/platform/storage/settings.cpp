@@ -29,10 +29,28 @@ const std::map<Text, Text>& Defaults() {
     return defaults;
 }
 
+bool IsHostSetting(const Text& name) {
+    return name.ends_with("Host");
+}
+
+Text HostOf(Text address) {
+    for (const Text scheme : {"http://", "https://"}) {
+        if (FindText(address, scheme, 1, true) == 1) {
+            address.erase(0, scheme.size());
+            break;
+        }
+    }
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    return address;
+}
+
 } // namespace
 
 Text Setting(const Text& name) {
     Text value = ReadIniText(ProgramDirectory() + "\\settings.ini", "settings", name);
+    if (IsHostSetting(name))
+        value = HostOf(value);
     if (!value.empty())
         return value;
     auto found = Defaults().find(name);

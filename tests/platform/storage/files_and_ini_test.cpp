@@ -78,6 +78,27 @@ TEST_F(FilesTest, IniValuesAreReadAndWrittenInPlace) {
     EXPECT_EQ(ReadWholeFile(ini), "; kept\r\n[other]\r\ng=9\r\nnew=n\r\n\r\n[gg]\r\ng=5\r\nk=v\r\n");
 }
 
+// Notepad saves UTF-8 with a byte-order mark: such a file is read, its values come as GBK texts,
+// and a write keeps the mark and the encoding instead of adding a second section.
+TEST_F(FilesTest, AnIniFileWithAUtf8ByteOrderMarkIsRead) {
+    const Text ini = Dir() + "\\x.ini";
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string nine = "\xE4\xB9\x9D"; // 九 in UTF-8
+    std::ofstream(NativePath(ini), std::ios::binary)
+        << bom << "[gg]\r\ng=4\r\n[names]\r\nhero=" << nine << "\r\n";
+    EXPECT_EQ(ReadIniText(ini, "gg", "g"), "4");
+    EXPECT_EQ(ReadIniText(ini, "names", "hero"), "九");
+
+    EXPECT_TRUE(WriteIniText(ini, "gg", "g", "5"));
+    EXPECT_EQ(ReadWholeFile(ini), bom + "[gg]\r\ng=5\r\n[names]\r\nhero=" + nine + "\r\n");
+    EXPECT_EQ(ReadIniText(ini, "gg", "g"), "5");
+
+    // Without the mark the bytes are GBK: the same UTF-8 bytes are not converted.
+    std::ofstream(NativePath(ini), std::ios::binary | std::ios::trunc)
+        << "[names]\r\nhero=" << nine << "\r\n";
+    EXPECT_EQ(ReadIniText(ini, "names", "hero"), nine);
+}
+
 TEST_F(FilesTest, SettingsComeFromTheProgramDirectoryWithDefaults) {
     SetProgramDirectory(m_dir);
     EXPECT_EQ(Setting("DatabasePassword"), "000000");
@@ -85,6 +106,41 @@ TEST_F(FilesTest, SettingsComeFromTheProgramDirectoryWithDefaults) {
     std::ofstream(m_dir / "settings.ini") << "[settings]\nCloudDiskHost=disk.localhost:8080\n";
     EXPECT_EQ(Setting("CloudDiskHost"), "disk.localhost:8080");
     EXPECT_EQ(ProgramDirectory(), PathText(m_dir));
+}
+
+TEST_F(FilesTest, SettingsWrittenByNotepadAreRead) {
+    SetProgramDirectory(m_dir);
+    std::ofstream(m_dir / "settings.ini", std::ios::binary)
+        << "\xEF\xBB\xBF[settings]\r\nCloudDiskHost=disk.localhost:8080\r\nDatabasePassword=123456\r\n";
+    EXPECT_EQ(Setting("CloudDiskHost"), "disk.localhost:8080");
+    EXPECT_EQ(Setting("DatabasePassword"), "123456");
+}
+
+// A host setting is host[:port]; written as an address it gives the host the address names. Other
+// settings are taken as written.
+TEST_F(FilesTest, AHostSettingWrittenAsAnAddressGivesItsHost) {
+    SetProgramDirectory(m_dir);
+    struct Case {
+        const char* name;
+        const char* written;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"MessageBoardHost", "http://board.localhost:8080", "board.localhost:8080"},
+        {"NoticeHost", "HTTP://notice.localhost", "notice.localhost"},
+        {"CloudDiskHost", "https://disk.localhost/", "disk.localhost"},
+        {"GameSiteHost", "game.localhost:81/", "game.localhost:81"},
+        {"GameSiteHost", "game.localhost", "game.localhost"},
+        {"NoticeHost", "http://", "notice.example.invalid"}, // nothing left: the default
+        {"StatisticsPageUrl", "http://stats.localhost/", "http://stats.localhost/"},
+        {"NoticeId", "http://x/", "http://x/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.written);
+        std::ofstream(m_dir / "settings.ini", std::ios::trunc) << "[settings]\n"
+                                                               << c.name << "=" << c.written << "\n";
+        EXPECT_EQ(Setting(c.name), c.setting);
+    }
 }
 
 } // namespace
