@@ -50,8 +50,10 @@ void SubmitFeedback() {
     const Text board = "http://" + platform::Setting("MessageBoardHost") + "/index.php?action=savecontent";
 
     Text rawHeaders;
-    const Text reply = web::WebRequestText(
-        board, {.method = 1, .postText = FeedbackFormBody(message, contact), .rawHeaders = &rawHeaders});
+    const Text reply = web::WebRequestText(board, {.method = 1,
+                                                   .postText = FeedbackFormBody(message, contact),
+                                                   .rawHeaders = &rawHeaders,
+                                                   .overallTimeout = platform::UiThreadOverallTimeout});
 
     // Any answer of the board counts as delivered; only a post that got no response at all is a
     // failure, so that the user knows the message did not arrive.

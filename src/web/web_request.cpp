@@ -79,6 +79,7 @@ Bytes WebRequest(const Text& url, const WebRequestArgs& args) {
     }
     request.followRedirects = args.noAutoRedirect == 0;
     request.proxy = args.proxy;
+    request.overallTimeout = args.overallTimeout;
 
     std::optional<platform::HttpTransportResponse> response = platform::HttpTransport(request);
     if (!response)

@@ -5,8 +5,10 @@
 // with the response's cookies, its Location, its raw header block and the cookie list merged for the
 // next request of the same exchange. Cookies travel only as the caller passes them.
 
+#include "platform/net/request_timeouts.h"
 #include "platform/text/text.h"
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -19,7 +21,8 @@ inline constexpr std::string_view DefaultUserAgent =
     "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1; Vorn; .NET CLR 2.0.50727; .NET CLR 3.0.04506.648; "
     ".NET CLR 3.5.21022)";
 
-// Arguments 2 to 11, in their order, so that a call names what it gives:
+// Arguments 2 to 11, in their order, then the time the whole request may take, so that a call names
+// what it gives:
 //   WebRequest(url, {.method = 1, .postText = form, .returnedCookies = &cookieList})
 // A null in/out or out argument is an omitted one: it counts as empty, and what would be written
 // into it is dropped.
@@ -34,6 +37,9 @@ struct WebRequestArgs {
     Bytes* postBytes = nullptr;      // in/out: the body as bytes; takes precedence over postText
     std::optional<Text> proxy{};     // given (even empty): plain-http requests go through it
     Text* rawHeaders = nullptr;      // out: the response's header block, status line first
+    // A request on the UI thread passes platform::UiThreadOverallTimeout, so that a host that takes
+    // the connection and never answers freezes the windows for seconds, not a minute.
+    std::chrono::milliseconds overallTimeout = platform::DefaultOverallTimeout;
 };
 
 // The whole response body, whatever its status; empty when no request could be made (a URL without

@@ -105,6 +105,19 @@ TEST_F(FeedbackWindowTest, UnreachableBoardIsReportedAsAFailure) {
     EXPECT_EQ(BoxText("编辑框EX1"), "留言");
 }
 
+// The post runs on the UI thread: a board that takes the connection and does not answer within the
+// short time-out of UI-thread requests counts as unreachable, though it would answer later.
+TEST_F(FeedbackWindowTest, ABoardThatDoesNotAnswerInTimeIsReportedAsAFailure) {
+    m_session->Server().Misbehave("/index.php", test::Misbehaviour{.delay = std::chrono::seconds(20)});
+    Type("编辑框EX1", "留言");
+    test::MessageBoxRecorder boxes;
+
+    ClickSend();
+
+    EXPECT_THAT(boxes.Boxes(), testing::ElementsAre(NotDelivered));
+    m_session->Server().BehaveNormally();
+}
+
 TEST_F(FeedbackWindowTest, CloseButtonDestroysTheWindow) {
     platform::RaiseEvent(state::FeedbackWindow, "按钮EX5", 0);
     EXPECT_FALSE(platform::WindowExists(state::FeedbackWindow));

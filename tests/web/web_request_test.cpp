@@ -233,6 +233,21 @@ TEST(WebRequestNoServer, ARefusedConnectionGivesAnEmptyBodyAndLeavesTheArguments
     EXPECT_EQ(kept, "keep");
 }
 
+// A reply slower than the caller's time-out is no reply; the same reply within the default one is.
+TEST_F(WebRequestTest, TheCallersOverallTimeOutEndsARequestThatGetsNoAnswer) {
+    m_server.Misbehave("/page", {.delay = std::chrono::milliseconds(3000), .times = 1});
+    Text rawHeaders = "old";
+    EXPECT_EQ(WebRequest(
+                  Url("/page"),
+                  {.method = 1, .rawHeaders = &rawHeaders, .overallTimeout = std::chrono::milliseconds(300)}),
+              "");
+    EXPECT_EQ(rawHeaders, "");
+
+    m_server.Misbehave("/page", {.delay = std::chrono::milliseconds(500), .times = 1});
+    EXPECT_EQ(WebRequest(Url("/page"), {.method = 1, .rawHeaders = &rawHeaders}), "posted");
+    EXPECT_EQ(platform::LeftText(rawHeaders, 12), "HTTP/1.1 200");
+}
+
 TEST_F(WebRequestTest, AUrlWithoutAHostMakesNoRequestAndWritesNothing) {
     // Each of these names the stand-in's host and port only where a host does not stand.
     const Text hostInPath = m_server.HostAndPort("x.localhost") + "/page";

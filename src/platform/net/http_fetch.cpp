@@ -29,7 +29,7 @@ struct EasyDeleter {
 
 } // namespace
 
-Bytes HttpReadFile(const Text& url) {
+Bytes HttpReadFile(const Text& url, std::chrono::milliseconds overallTimeout) {
     if (!curl_common::IsHttpUrl(url))
         return Bytes();
     curl_common::EnsureGlobalInit();
@@ -40,8 +40,8 @@ Bytes HttpReadFile(const Text& url) {
     Body body;
     std::string address = curl_common::UrlForCurl(url);
     curl_common::SetCommonOptions(easy.get(), address);
-    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, 60000L);
+    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(DefaultConnectTimeout.count()));
+    curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(overallTimeout.count()));
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &body);
     // A body that was cut off is no body: a half picture or script is worse than none.

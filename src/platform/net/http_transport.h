@@ -4,6 +4,7 @@
 // Content-Length and the User-Agent it is given, and nothing else. No cookie engine, no cache; the
 // response is read whatever its status.
 
+#include "platform/net/request_timeouts.h"
 #include "platform/text/text.h"
 
 #include <chrono>
@@ -23,8 +24,9 @@ struct HttpTransportRequest {
     // Given: plain-http requests go through this proxy ("http=" + address); https ones connect
     // directly. Omitted or empty: every request connects directly, whatever the environment says.
     std::optional<Text> proxy;
-    std::chrono::milliseconds connectTimeout{15000};
-    std::chrono::milliseconds overallTimeout{60000};
+    std::chrono::milliseconds connectTimeout = DefaultConnectTimeout;
+    std::chrono::milliseconds overallTimeout =
+        DefaultOverallTimeout; // UiThreadOverallTimeout on the UI thread
 };
 
 struct HttpTransportResponse {

@@ -58,6 +58,15 @@ TEST_F(HttpFetchTest, GivesNothingWhenNoWholeAnswerArrives) {
     EXPECT_EQ(platform::HttpReadFile("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/free.js"), "");
 }
 
+// A fetch on the UI thread gives up at its caller's time-out; a slower answer is no answer.
+TEST_F(HttpFetchTest, TheCallersOverallTimeOutEndsAFetchThatGetsNoAnswer) {
+    m_server.Misbehave("/free.js", {.delay = std::chrono::milliseconds(3000), .times = 1});
+    EXPECT_EQ(platform::HttpReadFile(m_server.Url("/free.js"), std::chrono::milliseconds(300)), "");
+
+    m_server.Misbehave("/free.js", {.delay = std::chrono::milliseconds(500), .times = 1});
+    EXPECT_EQ(platform::HttpReadFile(m_server.Url("/free.js")), "var free = {\"name\":\"x\"};");
+}
+
 TEST_F(HttpFetchTest, FetchesOnlyWebAddresses) {
     EXPECT_EQ(platform::HttpReadFile("file:///etc/hostname"), "");
     EXPECT_EQ(platform::HttpReadFile(""), "");
