@@ -34,6 +34,7 @@ class DemoServices {
     // Each share's file name and link, as a UTF-8 text.
     std::vector<std::pair<std::string, std::string>> ShareLinks() const;
     std::vector<test::RecordedRequest> Requests() const { return m_server.Requests(); }
+    std::vector<test::BoardPost> BoardPosts() const { return m_board.Posts(); }
 
   private:
     void AddStatisticsPage();

@@ -7,10 +7,13 @@
 // FILE describes what the services show (demo_content.json); every file of FOLDER becomes a share of
 // the cloud disk, and the notice names the database among them. Prints the settings.ini lines that
 // point the program at the services (Key=Value), each share's link, then "ready"; after that one line
-// per request received: "request METHOD HOST TARGET".
+// per request received: "request METHOD HOST TARGET", and for each feedback post the message board
+// received, what the user sent: "board message: TEXT" and "board contact: TEXT" (decoded, in UTF-8,
+// line breaks shown as \n).
 
 #include "demo_content.h"
 #include "demo_services.h"
+#include "platform/text/charset.h"
 
 #include <QGuiApplication>
 
@@ -61,6 +64,29 @@ void PrintNewRequests(const demo::DemoServices& services, std::size_t& printed) 
     std::fflush(stdout);
 }
 
+// One log line, whatever the user typed: line breaks are written as \n.
+std::string OnOneLine(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        line += text[i] == '\n' || text[i] == '\r' ? std::string("\\n") : std::string(1, text[i]);
+    }
+    return line;
+}
+
+void PrintNewPosts(const demo::DemoServices& services, std::size_t& printed) {
+    const auto posts = services.BoardPosts();
+    for (; printed < posts.size(); ++printed) {
+        // The program posts GBK bytes.
+        for (const auto& [label, field] :
+             {std::pair{"message", "content[0]"}, std::pair{"contact", "content[1]"}})
+            std::printf("board %s: %s\n", label,
+                        OnOneLine(platform::GbkToUtf8(posts[printed].Field(field))).c_str());
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,11 +123,16 @@ int main(int argc, char** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
 
-        std::size_t printed = 0;
+        std::size_t requestsPrinted = 0;
+        std::size_t postsPrinted = 0;
+        const auto printNew = [&] {
+            PrintNewRequests(services, requestsPrinted);
+            PrintNewPosts(services, postsPrinted);
+        };
         const timespec tick{0, 200 * 1000 * 1000};
         while (sigtimedwait(&stop, nullptr, &tick) < 0)
-            PrintNewRequests(services, printed);
-        PrintNewRequests(services, printed);
+            printNew();
+        printNew();
         services.Stop();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
