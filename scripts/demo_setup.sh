@@ -4,7 +4,8 @@
 #   prepare_demo BUILD_DIR DEMO_DIR   DEMO_DIR/program  the executable and settings.ini (written by
 #                                                       start_stand_in), no x.ini and no sj.edb
 #                                     DEMO_DIR/wine     a Wine prefix whose registry names the game
-#                                                       folder, drive C: at DEMO_DIR/wine/drive_c
+#                                                       folder on drive D: (DEMO_DIR/wine/drive_d),
+#                                                       beside drive C: (DEMO_DIR/wine/drive_c)
 #                                     DEMO_DIR/shares   a fresh sj.edb, shared by the cloud disk
 #   start_stand_in BUILD_DIR DEMO_DIR starts the services in the background (log: DEMO_DIR/stand_in.log)
 #                                     and writes settings.ini; sets STAND_IN_PID
@@ -13,7 +14,8 @@
 #                                     waits until FILE holds a line matching PATTERN (a grep regular
 #                                     expression); gives up early when process PID has ended
 
-DEMO_GAME_DIRECTORY='C:\腾讯游戏\英雄联盟'
+# The folder that the program's own game-directory box shows as its example.
+DEMO_GAME_DIRECTORY='D:\网络游戏\英雄联盟'
 
 # A text as a quoted string of a Wine registry file: backslash and quote escaped, every character
 # beyond ASCII as \x and its UTF-16 code unit.
@@ -37,12 +39,13 @@ registry_string() {
 prepare_demo() {
   local build=$1 demo=$2 game
   rm -rf "$demo"
-  mkdir -p "$demo/program" "$demo/shares" "$demo/wine/drive_c" "$demo/wine/dosdevices"
+  mkdir -p "$demo/program" "$demo/shares" "$demo/wine/drive_c" "$demo/wine/drive_d" "$demo/wine/dosdevices"
   cp "$build/src/wardrobe" "$demo/program/"
 
   # The game's installer leaves its folder in the 32-bit view of HKEY_LOCAL_MACHINE.
   ln -s ../drive_c "$demo/wine/dosdevices/c:"
-  game="$demo/wine/drive_c/$(printf '%s' "${DEMO_GAME_DIRECTORY#C:\\}" | tr '\\' /)"
+  ln -s ../drive_d "$demo/wine/dosdevices/d:"
+  game="$demo/wine/drive_d/$(printf '%s' "${DEMO_GAME_DIRECTORY#D:\\}" | tr '\\' /)"
   mkdir -p "$game/TCLS" "$game/Game/DATA/Menu/Textures" "$game/Air/assets/images/champions"
   : >"$game/TCLS/Client.exe"
   {
