@@ -15,7 +15,8 @@ double DonePercent() {
                            state::DownloadTotalSize.load());
 }
 
-// Speed first, then the bytes done read anew, as the label has always shown them.
+// Speed first, then the bytes done read anew: the percentage in the caption is the newest one, even
+// where the bar was set from a read a moment before.
 void ShowCaption(const Text& label) {
     const double speed = ProgressSpeed(platform::DownloadGetSpeed(state::Downloader));
     const double percent = DonePercent();

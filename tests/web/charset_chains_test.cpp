@@ -14,7 +14,8 @@ struct Chain {
     Text (*convert)(const Bytes&);
 };
 
-// Both chains must agree wherever the design does not set them apart.
+// The two chains give the same text for the same input; they differ only in composing combining
+// marks, which the byte chain alone does (OnlyTheByteChainComposesCombiningMarks).
 const Chain Chains[] = {{"bytes", Utf8ToGbk}, {"text", [](const Bytes& b) { return Utf8TextToGbk(b); }}};
 
 TEST(CharsetChains, ConvertUtf8ToGbk) {

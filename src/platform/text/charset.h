@@ -1,8 +1,10 @@
 #pragma once
 
-// Code-page conversions in the manner of the Windows calls the system was written against, over
-// iconv. Code pages by Windows number: 65001 UTF-8, 936 GBK, 0 the system's ANSI code page, which
-// this program takes to be GBK. UTF-16 travels as little-endian byte-sets.
+// Conversions between code pages and UTF-16 over iconv, for the web layer's conversion chains, the
+// script engine and the registry's texts. Code pages go by their Windows numbers, as the chains name
+// them: 65001 UTF-8, 936 GBK, and 0 the ANSI code page, which is GBK on the game's Chinese Windows
+// and so here. UTF-16 travels as little-endian byte-sets. A conversion never fails: a downloaded page
+// with a stray byte must still give the rest of its text.
 
 #include "platform/text/text.h"
 

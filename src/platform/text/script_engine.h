@@ -1,8 +1,9 @@
 #pragma once
 
 // A JavaScript engine (Duktape: ECMAScript 5.1 with the web-compatibility functions such as
-// unescape) in the place of the script control the program was written against. Texts cross into it
-// and back as GBK; scripts run with no access to anything outside the engine.
+// unescape), which decodes the escaped hero names of the game site's weekly-free script by running
+// the language's own unescape on them (web/js_unescape.h). Texts cross into it and back as GBK;
+// scripts run with no access to anything outside the engine, since what they work on is downloaded.
 
 #include "platform/text/text.h"
 

@@ -37,7 +37,8 @@ std::map<int, KitControl*>& Handles() {
     return handles;
 }
 
-// Handles look like the window handles the program was written against: large, never 0 or -1.
+// The logic keeps handles in 32-bit integers where 0 means no control and -1 a failed call; handles
+// start well above both and never reach them.
 int g_nextHandle = 0x10010;
 
 } // namespace

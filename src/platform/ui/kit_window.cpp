@@ -61,7 +61,7 @@ void KitWindow::MoveKitFocus(KitControl* control) {
     QWidget* widget = control->Widget();
     if ((widget->focusProxy() || widget->focusPolicy() != Qt::NoFocus) && !widget->hasFocus())
         widget->setFocus(Qt::OtherFocusReason);
-    // The loser hears of it first, as the system's kill-focus comes before its set-focus.
+    // The loser hears of it first, so that no handler finds two controls holding the focus at once.
     if (losing)
         losing->Raise(13, {0});
     control->Raise(13, {2});

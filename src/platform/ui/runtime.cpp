@@ -67,7 +67,7 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     application->setFont(kit::KitFont(12));
     if (!programDirectory.empty())
         SetProgramDirectory(programDirectory);
-    // Programs that the system starts inherit this directory.
+    // Programs that this one starts (the game's launcher) inherit this directory.
     std::error_code ignored;
     std::filesystem::current_path(ProgramDirectoryPath(), ignored);
 }
