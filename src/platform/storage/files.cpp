@@ -2,6 +2,7 @@
 
 #include "platform/text/charset.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -10,19 +11,73 @@
 namespace platform {
 namespace {
 
+std::filesystem::path DrivesFolder() {
+    const std::filesystem::path prefix = WinePrefixFolder();
+    return prefix.empty() ? prefix : prefix / "dosdevices";
+}
+
 // "C:" and the like: the drive folders of the Wine prefix, when there is one.
 std::filesystem::path DriveFolder(char letter) {
-    const char* prefix = std::getenv("WINEPREFIX");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path wine = prefix && *prefix ? prefix : home ? std::filesystem::path(home) / ".wine" : "";
-    if (wine.empty())
+    const std::filesystem::path drives = DrivesFolder();
+    if (drives.empty())
         return {};
-    auto drive = wine / "dosdevices" / std::string{static_cast<char>(std::tolower(letter)), ':'};
+    auto drive = drives / std::string{static_cast<char>(std::tolower(letter)), ':'};
     std::error_code error;
     return std::filesystem::exists(drive, error) ? drive : std::filesystem::path();
 }
 
+bool IsDriveName(const std::string& name) {
+    return name.size() == 2 && std::islower(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+// Whether `inner` is `outer` or lies below it, both canonical.
+bool Holds(const std::filesystem::path& outer, const std::filesystem::path& inner) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
 } // namespace
+
+std::filesystem::path WinePrefixFolder() {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+        return prefix;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".wine";
+    return {};
+}
+
+std::vector<std::filesystem::path> WineDrives() {
+    std::vector<std::filesystem::path> drives;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(DrivesFolder(), error))
+        if (IsDriveName(entry.path().filename().string()) && entry.is_directory(error))
+            drives.push_back(entry.path());
+    std::sort(drives.begin(), drives.end());
+    return drives;
+}
+
+Text WindowsPathText(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return PathText(folder);
+    std::filesystem::path bestDrive;
+    std::filesystem::path bestRoot;
+    for (const std::filesystem::path& drive : WineDrives()) {
+        const std::filesystem::path root = std::filesystem::canonical(drive, error);
+        if (!error && Holds(root, target) &&
+            std::distance(root.begin(), root.end()) > std::distance(bestRoot.begin(), bestRoot.end())) {
+            bestDrive = drive;
+            bestRoot = root;
+        }
+    }
+    if (bestDrive.empty())
+        return PathText(folder);
+    const std::filesystem::path rest = target.lexically_relative(bestRoot);
+    const char letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(bestDrive.filename().string()[0])));
+    const std::string inside = rest == "." ? std::string() : rest.string();
+    return ReplaceText(Utf8ToGbkText(std::string{letter, ':', '\\'} + inside), "/", "\\");
+}
 
 std::filesystem::path NativePath(const Text& path) {
     // Converted first: a GBK trail byte may equal the backslash, a UTF-8 byte never does.

@@ -8,12 +8,23 @@
 #include "platform/text/text.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
 std::filesystem::path NativePath(const Text& path);
 // The machine's path as a GBK text (for paths that the platform hands to the logic).
 Text PathText(const std::filesystem::path& path);
+
+// The Wine prefix: WINEPREFIX, else ~/.wine; empty when neither can be named.
+std::filesystem::path WinePrefixFolder();
+// The prefix's drive folders (dosdevices/c:, dosdevices/d:, ...) in the order of their letters;
+// none when there is no prefix with drives.
+std::vector<std::filesystem::path> WineDrives();
+// A folder of the machine as a Windows program names it: "D:\网络游戏\英雄联盟" for one on a drive of
+// the Wine prefix (the drive whose folder holds it most closely), else its machine path; a GBK text
+// that NativePath maps back to the same folder.
+Text WindowsPathText(const std::filesystem::path& folder);
 
 bool FileExists(const Text& path);
 bool RemoveFile(const Text& path);

@@ -1,9 +1,9 @@
+#include "platform/storage/files.h"
 #include "platform/storage/reg_file.h"
 #include "platform/storage/registry.h"
 #include "platform/text/charset.h"
 
 #include <QString>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -23,20 +23,12 @@ std::mutex g_mutex;
 std::map<int, RegistryKey> g_openKeys;
 int g_nextKey = 0x100;
 
-std::filesystem::path WinePrefix() {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
-        return prefix;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".wine";
-    return {};
-}
-
 QStringList Names(const Text& subkey) {
     return QString::fromStdString(GbkToUtf8(subkey)).split('\\', Qt::SkipEmptyParts);
 }
 
 RegistryKey Lookup(RegistryRoot root, const Text& subkey) {
-    std::filesystem::path prefix = WinePrefix();
+    std::filesystem::path prefix = WinePrefixFolder();
     if (prefix.empty())
         return {};
     QStringList names = Names(subkey);

@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 #include <mutex>
 
 namespace platform {
@@ -64,12 +66,29 @@ int ShowRealMessageBox(const Text& text, int style, const Text& title) {
     }
 }
 
+QString QtPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// The game, like every Windows program here, lives on a drive of the Wine prefix: the chooser opens
+// on the prefix's list of drives and keeps each drive at hand in its side bar. Qt's own dialog, so
+// that it speaks the program's language whatever the desktop.
 Text ChooseRealFolder(const Text& title) {
-    QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), kit::ToQt(title),
-                                                       QString(), QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty())
+    QFileDialog dialog(QApplication::activeWindow(), kit::ToQt(title));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const std::vector<std::filesystem::path> drives = WineDrives();
+    if (!drives.empty()) {
+        dialog.setDirectory(QtPath(drives.front().parent_path()));
+        QList<QUrl> places;
+        for (const std::filesystem::path& drive : drives)
+            places << QUrl::fromLocalFile(QtPath(drive));
+        places << QUrl::fromLocalFile(QDir::homePath());
+        dialog.setSidebarUrls(places);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return PathText(std::filesystem::path(chosen.toStdString()));
+    return WindowsPathText(std::filesystem::path(dialog.selectedFiles().front().toStdString()));
 }
 
 } // namespace

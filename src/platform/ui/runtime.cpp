@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +43,16 @@ QEventLoop* g_messageLoop = nullptr;
         std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
+// Qt's own dialogs (the folder chooser) speak Chinese like the rest of the program, from Qt's
+// translation where the machine has it (Debian's qt6-translations-l10n), else in English.
+void SpeakChinese(QApplication* application) {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    auto* translator = new QTranslator(application);
+    if (translator->load(chinese, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
 // On the UI thread.
 [[noreturn]] void FinishProgram(int code) {
     BeginEnding();
@@ -65,6 +78,7 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     RecordUiThread();
     application->setQuitOnLastWindowClosed(false);
     application->setFont(kit::KitFont(12));
+    SpeakChinese(application);
     if (!programDirectory.empty())
         SetProgramDirectory(programDirectory);
     // Programs that this one starts (the game's launcher) inherit this directory.

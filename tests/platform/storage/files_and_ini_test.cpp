@@ -44,6 +44,48 @@ TEST_F(FilesTest, DriveLettersUseTheWinePrefix) {
     ::unsetenv("WINEPREFIX");
 }
 
+// A folder on a drive of the Wine prefix is named as a Windows program names it, by the drive that
+// holds it most closely (Z: is the whole machine in a usual prefix); NativePath maps it back.
+TEST_F(FilesTest, FoldersOnTheWinePrefixsDrivesGetTheirDriveLetter) {
+    namespace fs = std::filesystem;
+    const fs::path drives = m_dir / "dosdevices";
+    fs::create_directories(m_dir / "drive_c");
+    fs::create_directories(m_dir / "drive_d" / u8"网络游戏" / u8"英雄联盟");
+    fs::create_directories(drives);
+    fs::create_directory_symlink("../drive_c", drives / "c:");
+    fs::create_directory_symlink("../drive_d", drives / "d:");
+    fs::create_directory_symlink("/", drives / "z:");
+    fs::create_directories(drives / "e:");   // a drive that is a folder of its own
+    fs::create_directories(drives / "com1"); // no drive
+    ::setenv("WINEPREFIX", m_dir.c_str(), 1);
+
+    EXPECT_EQ(WineDrives(), (std::vector{drives / "c:", drives / "d:", drives / "e:", drives / "z:"}));
+    struct Case {
+        fs::path folder;
+        Text text;
+    };
+    const Case cases[] = {
+        {m_dir / "drive_d" / u8"网络游戏" / u8"英雄联盟", "D:\\网络游戏\\英雄联盟"},
+        {drives / "d:" / u8"网络游戏", "D:\\网络游戏"}, // through the drive's link
+        {m_dir / "drive_c", "C:\\"},
+        {drives / "e:", "E:\\"},
+        {"/usr/share", "Z:\\usr\\share"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        EXPECT_EQ(WindowsPathText(c.folder), c.text);
+        EXPECT_EQ(fs::canonical(NativePath(c.text)), fs::canonical(c.folder));
+    }
+
+    // Without a Z: drive a folder outside the drives keeps its machine path.
+    fs::remove(drives / "z:");
+    EXPECT_EQ(WindowsPathText("/usr/share"), "/usr/share");
+    ::setenv("WINEPREFIX", (m_dir / "none").c_str(), 1);
+    EXPECT_TRUE(WineDrives().empty());
+    EXPECT_EQ(WindowsPathText(m_dir / "drive_c"), PathText(m_dir / "drive_c"));
+    ::unsetenv("WINEPREFIX");
+}
+
 TEST_F(FilesTest, WholeFilesRoundTripAndRemove) {
     const Text path = Dir() + "\\中文\\..\\pack.txt";
     std::filesystem::create_directories(m_dir / u8"中文");

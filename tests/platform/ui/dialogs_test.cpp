@@ -1,11 +1,14 @@
 #include "platform/storage/files.h"
 #include "platform/ui/dialogs.h"
 #include "support/qt_runtime.h"
+#include "support/wine_prefix.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,8 +102,9 @@ TEST_F(DialogsTest, TheFolderChooserGivesTheFolderOrNothing) {
     EXPECT_EQ(platform::BrowseForFolder("选择英雄联盟"), "D:\\游戏\\英雄联盟");
     EXPECT_EQ(askedTitle, "选择英雄联盟");
 
-    // The real chooser opens in the current directory, the program's; accepting it there gives that
-    // folder, cancelling gives nothing.
+    // Without Wine drives the real chooser opens in the current directory, the program's; accepting
+    // it there gives that folder, cancelling gives nothing.
+    test::WinePrefix noDrives;
     platform::SetFolderChooserAnswerer({});
     QString shownTitle;
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
@@ -112,6 +116,42 @@ TEST_F(DialogsTest, TheFolderChooserGivesTheFolderOrNothing) {
 
     WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(platform::BrowseForFolder("选择英雄联盟"), "");
+}
+
+// The game lives on a drive of the Wine prefix: the real chooser opens on the prefix's drives, keeps
+// each at hand in its side bar, speaks Chinese, and names a folder on a drive as Windows does.
+TEST_F(DialogsTest, TheRealChooserOpensOnTheWinePrefixsDrives) {
+    namespace fs = std::filesystem;
+    test::WinePrefix prefix;
+    const fs::path drives = prefix.Path() / "dosdevices";
+    const fs::path game = drives / "d:" / u8"网络游戏" / u8"英雄联盟";
+    fs::create_directories(prefix.Path() / "drive_c");
+    fs::create_directories(prefix.Path() / "drive_d" / u8"网络游戏" / u8"英雄联盟");
+    fs::create_directories(drives);
+    fs::create_directory_symlink("../drive_c", drives / "c:");
+    fs::create_directory_symlink("../drive_d", drives / "d:");
+    const auto qtPath = [](const fs::path& path) { return QString::fromStdString(path.string()); };
+
+    QString openedOn;
+    QList<QUrl> sideBar;
+    QString cancel;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        openedOn = dialog->directory().absolutePath();
+        sideBar = dialog->sidebarUrls();
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        cancel = buttons && buttons->button(QDialogButtonBox::Cancel)
+                     ? buttons->button(QDialogButtonBox::Cancel)->text()
+                     : QString();
+        dialog->setDirectory(qtPath(game));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+
+    EXPECT_EQ(platform::BrowseForFolder("选择英雄联盟"), "D:\\网络游戏\\英雄联盟");
+    EXPECT_EQ(openedOn, qtPath(drives));
+    EXPECT_EQ(sideBar, (QList<QUrl>{QUrl::fromLocalFile(qtPath(drives / "c:")),
+                                    QUrl::fromLocalFile(qtPath(drives / "d:")),
+                                    QUrl::fromLocalFile(QDir::homePath())}));
+    EXPECT_EQ(cancel, QString::fromUtf16(u"取消"));
 }
 
 } // namespace
