@@ -1,5 +1,5 @@
-# Sourced by scripts/demo, scripts/smoke and scripts/screenshot, which set ROOT to the project's
-# folder: lays out a demo folder and runs the stand-in services for it.
+# Sourced by scripts/demo and scripts/road, which set ROOT to the project's folder: lays out a demo
+# folder and runs the stand-in services for it.
 #
 #   prepare_demo BUILD_DIR DEMO_DIR   DEMO_DIR/program  the executable and settings.ini (written by
 #                                                       start_stand_in), no x.ini and no sj.edb
@@ -7,6 +7,7 @@
 #                                                       folder on drive D: (DEMO_DIR/wine/drive_d),
 #                                                       beside drive C: (DEMO_DIR/wine/drive_c)
 #                                     DEMO_DIR/shares   a fresh sj.edb, shared by the cloud disk
+#                                     sets DEMO_GAME_FOLDER, the game folder's path on this machine
 #   start_stand_in BUILD_DIR DEMO_DIR starts the services in the background (log: DEMO_DIR/stand_in.log)
 #                                     and writes settings.ini; sets STAND_IN_PID
 #   stop_stand_in                     stops them
@@ -37,17 +38,18 @@ registry_string() {
 }
 
 prepare_demo() {
-  local build=$1 demo=$2 game
+  local build=$1 demo=$2
   rm -rf "$demo"
   mkdir -p "$demo/program" "$demo/shares" "$demo/wine/drive_c" "$demo/wine/drive_d" "$demo/wine/dosdevices"
   cp "$build/src/wardrobe" "$demo/program/"
 
-  # The game's installer leaves its folder in the 32-bit view of HKEY_LOCAL_MACHINE.
   ln -s ../drive_c "$demo/wine/dosdevices/c:"
   ln -s ../drive_d "$demo/wine/dosdevices/d:"
-  game="$demo/wine/drive_d/$(printf '%s' "${DEMO_GAME_DIRECTORY#D:\\}" | tr '\\' /)"
-  mkdir -p "$game/TCLS" "$game/Game/DATA/Menu/Textures" "$game/Air/assets/images/champions"
-  : >"$game/TCLS/Client.exe"
+  DEMO_GAME_FOLDER="$demo/wine/drive_d/$(printf '%s' "${DEMO_GAME_DIRECTORY#D:\\}" | tr '\\' /)"
+  mkdir -p "$DEMO_GAME_FOLDER/TCLS" "$DEMO_GAME_FOLDER/Game/DATA/Menu/Textures" \
+    "$DEMO_GAME_FOLDER/Air/assets/images/champions"
+  : >"$DEMO_GAME_FOLDER/TCLS/Client.exe"
+  # The game's installer leaves its folder in the 32-bit view of HKEY_LOCAL_MACHINE.
   {
     printf 'WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n'
     printf '[Software\\\\Wow6432Node\\\\Tencent\\\\LOL] 1700000000\n'

@@ -1,0 +1,193 @@
+# Sourced by scripts/road: the steps its stages are made of, on the X display that DISPLAY names.
+# Windows are found by their titles and controls by their places in the window templates
+# (resources/templates/NAME.json), so a stage names what a user sees: `click main_window 按钮EX2`.
+#
+# A step that fails says on standard error what it missed and returns non-zero, which ends the road
+# at that stage. Every wait is bounded by STEP_SECONDS and gives up early when the program has ended.
+#
+# Expects ROOT, BUILD (the build folder), DEMO (the demo folder, whose program/ is started) and
+# STAND_IN_LOG.
+
+STEP_SECONDS=30
+PROGRAM_PID=
+PROGRAM_STARTS=0
+
+# --- waiting -------------------------------------------------------------------------------------
+
+running() { [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+# Runs COMMAND until it succeeds; false after STEP_SECONDS or once the program has ended.
+await() {
+  local end=$((SECONDS + STEP_SECONDS))
+  until "$@"; do
+    running && ((SECONDS < end)) || return 1
+    sleep 0.2
+  done
+}
+
+missed() {
+  echo "missed: $*" >&2
+  return 1
+}
+
+# --- the program ---------------------------------------------------------------------------------
+
+# Starts the program; the requests it makes from now on are the ones `requested` looks at.
+launch_program() {
+  PROGRAM_STARTS=$((PROGRAM_STARTS + 1))
+  PROGRAM_LOG="$DEMO/program.$PROGRAM_STARTS.log"
+  LOG_MARK=$(wc -l <"$STAND_IN_LOG")
+  WINEPREFIX="$DEMO/wine" "$DEMO/program/wardrobe" >"$PROGRAM_LOG" 2>&1 &
+  PROGRAM_PID=$!
+}
+
+# Waits for the program to end and checks its exit status.
+program_ended() { # STATUS
+  local status=0 end=$((SECONDS + STEP_SECONDS))
+  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+    ((SECONDS < end)) || missed "the program did not end" || return
+    sleep 0.2
+  done
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=
+  ((status == $1)) || missed "the program ended with status $status, not $1"
+}
+
+# Ends the program if it still runs (the road's clean-up).
+stop_program() {
+  [ -n "$PROGRAM_PID" ] || return 0
+  kill "$PROGRAM_PID" 2>/dev/null || true
+  local tenths=50
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && ((tenths-- > 0)); do sleep 0.1; done
+  kill -KILL "$PROGRAM_PID" 2>/dev/null || true
+  wait "$PROGRAM_PID" 2>/dev/null || true
+  PROGRAM_PID=
+}
+
+no_runtime_error() {
+  ! grep -q '运行时出错' "$PROGRAM_LOG" || missed "a runtime error: $(grep -A1 '运行时出错' "$PROGRAM_LOG")"
+}
+
+# --- windows and message boxes -------------------------------------------------------------------
+
+template() { echo "$ROOT/resources/templates/$1.json"; }
+title_of() { jq -r .title "$(template "$1")"; }
+
+# The id of the shown window titled TITLE; false when there is none.
+window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
+# Waits until a window or message box titled TITLE is shown and prints its id.
+shown_titled() { # TITLE
+  await window_titled "$1" >/dev/null || missed "no window \"$1\"" || return
+  window_titled "$1"
+}
+shown() { shown_titled "$(title_of "$1")"; } # TEMPLATE
+
+# Waits until no window titled TITLE is shown.
+gone_titled() { # TITLE
+  local end=$((SECONDS + STEP_SECONDS))
+  while window_titled "$1" >/dev/null; do
+    ((SECONDS < end)) || missed "\"$1\" is still shown" || return
+    sleep 0.2
+  done
+}
+gone() { gone_titled "$(title_of "$1")"; } # TEMPLATE
+
+# True when no window titled TITLE shows up within a second (a refusal comes at once).
+not_shown_titled() { # TITLE
+  sleep 1
+  ! window_titled "$1" >/dev/null || missed "\"$1\" was shown"
+}
+
+# Presses Enter on the message box titled TITLE, which is its default button (是 or 确定).
+answer() { # TITLE
+  local box
+  box=$(shown_titled "$1") || return
+  xdotool windowfocus --sync "$box" key Return
+}
+
+# --- mouse and keyboard --------------------------------------------------------------------------
+
+# The centre of CONTROL in the window of TEMPLATE, as "x y": its place added to the places of the
+# controls that contain it.
+control_centre() { # TEMPLATE CONTROL
+  jq -er --arg name "$2" '
+    def origin($n): (.controls[] | select(.name == $n)) as $c
+      | if $c.container then origin($c.container) as $o | [$o[0] + $c.place[0], $o[1] + $c.place[1]]
+        else $c.place[0:2] end;
+    (.controls[] | select(.name == $name)) as $c | origin($name) as $o
+    | "\($o[0] + ($c.place[2] / 2 | floor)) \($o[1] + ($c.place[3] / 2 | floor))"' "$(template "$1")"
+}
+
+# The centre of the tab of page PAGE (1-based) of the tab control TABS, as "x y".
+tab_centre() { # TEMPLATE TABS PAGE
+  jq -er --arg name "$2" --argjson page "$3" '
+    def origin($n): (.controls[] | select(.name == $n)) as $c
+      | if $c.container then origin($c.container) as $o | [$o[0] + $c.place[0], $o[1] + $c.place[1]]
+        else $c.place[0:2] end;
+    (.controls[] | select(.name == $name)) as $c | origin($name) as $o
+    | $c.look.tab_origin as $at | $c.look.tab_size as $size
+    | (if $c.look.tab_side == "left" then [0, ($page - 1) * $size[1]] else [($page - 1) * $size[0], 0] end)
+      as $step
+    | "\($o[0] + $at[0] + $step[0] + ($size[0] / 2 | floor)) \($o[1] + $at[1] + $step[1] + ($size[1] / 2 | floor))"
+  ' "$(template "$1")"
+}
+
+click_at() { # WINDOW_ID X Y
+  xdotool windowfocus --sync "$1" mousemove --window "$1" "$2" "$3" click 1
+}
+
+click() { # TEMPLATE CONTROL
+  local window at
+  window=$(shown "$1") || return
+  at=$(control_centre "$1" "$2") || missed "no control $2 in $1.json" || return
+  # shellcheck disable=SC2086 # "x y"
+  click_at "$window" $at
+}
+
+click_tab() { # TEMPLATE TABS PAGE
+  local window at
+  window=$(shown "$1") || return
+  at=$(tab_centre "$1" "$2" "$3") || missed "no tab control $2 in $1.json" || return
+  # shellcheck disable=SC2086
+  click_at "$window" $at
+}
+
+# Enters TEXT into whatever has the keyboard focus. Pasted: keys typed for Chinese characters get
+# lost on a busy machine, since each one remaps the keyboard first.
+type_text() {
+  printf '%s' "$1" | xclip -selection clipboard -in >/dev/null 2>&1
+  xdotool key ctrl+v
+}
+press() { xdotool key --delay 100 "$@"; } # KEY...
+
+# --- what the program left behind ----------------------------------------------------------------
+
+# Saves what the screen shows as DEMO/NAME.png: the window of TEMPLATE, or the whole screen.
+picture() { # NAME [TEMPLATE]
+  local window=
+  if [ -n "${2:-}" ]; then
+    window=$(shown "$2") || return
+  fi
+  "$BUILD/tools/screen_grab/screen_grab" "$DEMO/$1.png" $window || missed "no picture $1"
+}
+
+since_launch() { tail -n +"$((LOG_MARK + 1))" "$STAND_IN_LOG"; }
+
+has_request() { since_launch | grep -q -- "^request $1"; }
+has_line() { since_launch | grep -qxF -- "$1"; }
+
+# Waits until the stand-in services have received a request matching PATTERN since the program's
+# last start: "METHOD HOST:PORT TARGET", a grep regular expression.
+requested() { # PATTERN
+  await has_request "$1" || missed "no request $1"
+}
+
+# Waits until the stand-in services have logged LINE exactly (the message board's lines).
+logged() { # LINE
+  await has_line "$1" || missed "no line \"$1\" in $STAND_IN_LOG"
+}
+
+file_holds() { # FILE PATTERN
+  grep -q -- "$2" "$1" 2>/dev/null || missed "$1 holds no line $2"
+}
