@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/road: the steps its stages are made of, on the X display that DISPLAY names.
 # Windows are found by their titles and controls by their places in the window templates
 # (resources/templates/NAME.json), so a stage names what a user sees: `click main_window 按钮EX2`.
@@ -169,7 +170,7 @@ picture() { # NAME [TEMPLATE]
   if [ -n "${2:-}" ]; then
     window=$(shown "$2") || return
   fi
-  "$BUILD/tools/screen_grab/screen_grab" "$DEMO/$1.png" $window || missed "no picture $1"
+  "$BUILD/tools/screen_grab/screen_grab" "$DEMO/$1.png" ${window:+"$window"} || missed "no picture $1"
 }
 
 since_launch() { tail -n +"$((LOG_MARK + 1))" "$STAND_IN_LOG"; }
