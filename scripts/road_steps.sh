@@ -109,24 +109,24 @@ answer() { # TITLE
 
 # --- mouse and keyboard --------------------------------------------------------------------------
 
-# The centre of CONTROL in the window of TEMPLATE, as "x y": its place added to the places of the
-# controls that contain it.
+# For jq, on a window template: the control named $name as $c, and where it sits in the window as
+# $o, [x, y]: its place added to the places of the controls that contain it.
+# shellcheck disable=SC2016 # jq's variables
+CONTROL_IN_WINDOW='
+  def origin($n): (.controls[] | select(.name == $n)) as $c
+    | if $c.container then origin($c.container) as $o | [$o[0] + $c.place[0], $o[1] + $c.place[1]]
+      else $c.place[0:2] end;
+  (.controls[] | select(.name == $name)) as $c | origin($name) as $o'
+
+# The centre of CONTROL in the window of TEMPLATE, as "x y".
 control_centre() { # TEMPLATE CONTROL
-  jq -er --arg name "$2" '
-    def origin($n): (.controls[] | select(.name == $n)) as $c
-      | if $c.container then origin($c.container) as $o | [$o[0] + $c.place[0], $o[1] + $c.place[1]]
-        else $c.place[0:2] end;
-    (.controls[] | select(.name == $name)) as $c | origin($name) as $o
+  jq -er --arg name "$2" "$CONTROL_IN_WINDOW"'
     | "\($o[0] + ($c.place[2] / 2 | floor)) \($o[1] + ($c.place[3] / 2 | floor))"' "$(template "$1")"
 }
 
 # The centre of the tab of page PAGE (1-based) of the tab control TABS, as "x y".
 tab_centre() { # TEMPLATE TABS PAGE
-  jq -er --arg name "$2" --argjson page "$3" '
-    def origin($n): (.controls[] | select(.name == $n)) as $c
-      | if $c.container then origin($c.container) as $o | [$o[0] + $c.place[0], $o[1] + $c.place[1]]
-        else $c.place[0:2] end;
-    (.controls[] | select(.name == $name)) as $c | origin($name) as $o
+  jq -er --arg name "$2" --argjson page "$3" "$CONTROL_IN_WINDOW"'
     | $c.look.tab_origin as $at | $c.look.tab_size as $size
     | (if $c.look.tab_side == "left" then [0, ($page - 1) * $size[1]] else [($page - 1) * $size[0], 0] end)
       as $step
