@@ -25,8 +25,8 @@ struct HttpTransportRequest {
     // directly. Omitted or empty: every request connects directly, whatever the environment says.
     std::optional<Text> proxy;
     std::chrono::milliseconds connectTimeout = DefaultConnectTimeout;
-    std::chrono::milliseconds overallTimeout =
-        DefaultOverallTimeout; // UiThreadOverallTimeout on the UI thread
+    // UiThreadOverallTimeout for a request on the UI thread.
+    std::chrono::milliseconds overallTimeout = DefaultOverallTimeout;
 };
 
 struct HttpTransportResponse {

@@ -44,7 +44,8 @@ QEventLoop* g_messageLoop = nullptr;
 }
 
 // Qt's own dialogs (the folder chooser) speak Chinese like the rest of the program, from Qt's
-// translation where the machine has it (Debian's qt6-translations-l10n), else in English.
+// translation where the machine has it (Debian's qt6-translations-l10n), else in English; Qt's
+// widgets write numbers and dates the Chinese way.
 void SpeakChinese(QApplication* application) {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
