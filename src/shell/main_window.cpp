@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "install/ui_previews.h"
 #include "notice/notice_worker.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/desktop.h"
@@ -124,6 +125,8 @@ void OnMainTabChanged() {
             RefuseWithoutDatabase();
         else if (state::GameDirectory.Get().empty())
             RefuseWithoutGameDirectory();
+        else
+            install::OnUiPageChanged();
     }
 }
 

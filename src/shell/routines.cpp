@@ -1,6 +1,7 @@
 #include "shell/routines.h"
 
 #include "downloads/progress.h"
+#include "install/ui_packs.h"
 #include "notice/advertisements.h"
 #include "platform/ui/controls.h"
 #include "shell/feedback_window.h"
@@ -39,6 +40,7 @@ void RegisterRoutines() {
     RegisterShellRoutines();
     notice::RegisterAdvertisementRoutines();
     downloads::RegisterDownloadRoutines();
+    install::RegisterUiPackRoutines();
 }
 
 } // namespace shell

@@ -8,10 +8,10 @@
 #include "state/program_state.h"
 #include "support/download_stage.h"
 #include "support/ui_session.h"
+#include "support/zip_bytes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
@@ -19,26 +19,6 @@ namespace fs = std::filesystem;
 using platform::Text;
 
 const Text Password = "271828";
-
-struct ZipEntry {
-    std::string name; // UTF-8
-    std::string content;
-};
-
-std::string ZipBytes(const fs::path& scratch, const std::vector<ZipEntry>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return {};
-    for (const ZipEntry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-        zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    }
-    zip_close(archive);
-    std::string bytes = test::DownloadStage::ReadFile(scratch);
-    fs::remove(scratch);
-    return bytes;
-}
 
 Text Caption(const Text& control) {
     return platform::ReadPropertyText(state::MainWindow, control, platform::PropValue);
@@ -137,7 +117,7 @@ TEST_F(DownloadCompletionTest, ASkinPackIsListedAndNamedWithTheCurrentHero) {
 }
 
 TEST_F(DownloadCompletionTest, ANameThatDiffersOnlyInCaseIsASkinPack) {
-    const std::string zip = ZipBytes(m_stage.Program().Path() / "scratch.zip", {{"menu.dds", "texture"}});
+    const std::string zip = test::ZipBytes({{"menu.dds", "texture"}});
     m_stage.Serve("upper", zip);
     Download("upper", m_stage.GameFolderText(), "UI1.zip");
 
@@ -158,8 +138,7 @@ TEST_F(DownloadCompletionTest, ThePackListThatCannotBeWrittenIsReported) {
 
 TEST_F(DownloadCompletionTest, TheRestorePackIsUnpackedAndRemoved) {
     const std::string zip =
-        ZipBytes(m_stage.Program().Path() / "scratch.zip",
-                 {{"loginscreen.dds", "original login"}, {"sub/button.dds", "original button"}});
+        test::ZipBytes({{"loginscreen.dds", "original login"}, {"sub/button.dds", "original button"}});
     fs::create_directories(m_stage.TextureFolder());
     std::ofstream(m_stage.TextureFolder() / "loginscreen.dds") << "a skinned login";
     m_stage.Serve("restore", zip);
@@ -177,8 +156,7 @@ TEST_F(DownloadCompletionTest, TheRestorePackIsUnpackedAndRemoved) {
 }
 
 TEST_F(DownloadCompletionTest, AnArchiveWithAnEntryOutsideTheFolderIsRefusedWhole) {
-    const std::string zip = ZipBytes(m_stage.Program().Path() / "scratch.zip",
-                                     {{"fine.dds", "fine"}, {"../../escaped.txt", "outside"}});
+    const std::string zip = test::ZipBytes({{"fine.dds", "fine"}, {"../../escaped.txt", "outside"}});
     m_stage.Serve("evil", zip);
     Download("evil", m_stage.TextureFolderText(), "ui2.zip");
 

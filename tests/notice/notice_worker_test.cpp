@@ -1,11 +1,11 @@
 #include "notice/notice_worker.h"
-#include "state/program_state.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/dialogs.h"
 #include "platform/storage/files.h"
 #include "platform/storage/ini.h"
 #include "platform/storage/record_db.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "state/program_state.h"
 #include "support/download_stage.h"
 #include "support/refusing_port.h"
 #include "support/stand_in_cloud_disk.h"
@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,8 +46,9 @@ class HeldFile {
     explicit HeldFile(const fs::path& file) : m_file(file) {
         m_immutable = SetImmutable(true);
         if (!m_immutable) {
-            fs::permissions(file.parent_path(), fs::perms::owner_write | fs::perms::group_write |
-                                                    fs::perms::others_write, fs::perm_options::remove);
+            fs::permissions(file.parent_path(),
+                            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
             m_readOnlyFolder = true;
         }
         m_held = m_immutable || ::access(file.parent_path().c_str(), W_OK) != 0;
@@ -127,16 +127,7 @@ class NoticeWorkerTest : public testing::Test {
 
     // The worker on a thread of its own, as the main window starts it, while this thread is the
     // UI thread.
-    void RunWorker() {
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            notice::NoticeThreadEntry();
-            done = true;
-        });
-        const bool finished = test::PumpUntil([&] { return done.load(); });
-        worker.join();
-        ASSERT_TRUE(finished);
-    }
+    void RunWorker() { ASSERT_TRUE(test::RunWorker(notice::NoticeThreadEntry)); }
 
     fs::path ProgramFile(const char* name) { return m_stage.Program().Path() / name; }
 

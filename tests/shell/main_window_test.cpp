@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 #include "state/program_state.h"
 #include "support/main_window_session.h"
+#include "support/stand_in_pictures.h"
 #include "support/ui_session.h"
 
 #include <atomic>
@@ -88,6 +89,27 @@ TEST_F(MainWindowTest, ChoosingHomeAfterARefusalMovesTheMarkerBack) {
     ASSERT_EQ(MarkerTop(), 160);
     ChoosePage(1);
     EXPECT_EQ(MarkerTop(), 115);
+}
+
+// With the database loaded and the game directory known, the interface page opens on the preview of
+// its current sub-page.
+TEST_F(MainWindowTest, OpeningTheInterfacePageShowsItsSubPagesPreview) {
+    const std::string preview = test::MakePicture(84, 63);
+    m_session->Pictures().AddPicture("/ui/5.jpg", preview);
+    m_session->Program().SetSetting("UiPreviewUrl5", m_session->Pictures().Url("/ui/5.jpg"));
+    platform::WriteProperty(state::MainWindow, "选择夹EX1", platform::PropValue, 5);
+    platform::WriteProperty(state::MainWindow, "图片框EX5", platform::PropPicture, Text());
+    state::DatabaseLoaded = 1;
+    state::GameDirectory = Text("C:\\Games\\LOL");
+
+    ChoosePage(3);
+
+    EXPECT_EQ(Page(), 3);
+    EXPECT_TRUE(test::PumpUntil([&] {
+        return platform::ReadPropertyText(state::MainWindow, "图片框EX5", platform::PropPicture) == preview;
+    }));
+    ChoosePage(1);
+    state::DatabaseLoaded = 0;
 }
 
 TEST_F(MainWindowTest, OfficialSiteOpensFromTheMenuAndTheLogo) {

@@ -23,6 +23,7 @@ MainWindowSession::MainWindowSession(const platform::Text& gameDirectory) {
     m_prefix.SetGameDirectory(gameDirectory);
     m_server.Add(m_notice);
     m_server.Add(m_board);
+    m_server.Add(m_pictures);
     m_server.Get("", "/statistics", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("<html><body>statistics</body></html>", "text/html");
     });

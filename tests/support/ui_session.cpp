@@ -5,6 +5,7 @@
 #include "platform/ui/runtime.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -48,6 +49,17 @@ void PumpFor(std::chrono::milliseconds duration) {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     PumpUntil([&] { return std::chrono::steady_clock::now() > deadline; },
               duration + std::chrono::seconds(1));
+}
+
+bool RunWorker(const std::function<void()>& routine, std::chrono::milliseconds timeout) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        routine();
+        done = true;
+    });
+    const bool finished = PumpUntil([&] { return done.load(); }, timeout);
+    worker.join();
+    return finished;
 }
 
 MessageBoxRecorder::MessageBoxRecorder() {

@@ -1,0 +1,16 @@
+#include "install/ui_page.h"
+
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
+
+namespace install {
+
+int CurrentUiPage() {
+    return platform::ReadPropertyInt(state::MainWindow, UiPageTabs, platform::PropValue);
+}
+
+bool IsUiPage(int page) {
+    return page >= 1 && page <= UiPageCount;
+}
+
+} // namespace install
