@@ -6,10 +6,15 @@
 #                                     DEMO_DIR/wine     a Wine prefix whose registry names the game
 #                                                       folder on drive D: (DEMO_DIR/wine/drive_d),
 #                                                       beside drive C: (DEMO_DIR/wine/drive_c)
-#                                     DEMO_DIR/shares   a fresh sj.edb, shared by the cloud disk
+#                                     DEMO_DIR/shares   what the cloud disk shares: the seven
+#                                                       interface packs, and sj.edb once the
+#                                                       services have started
+#                                     DEMO_DIR/packs    the packs' textures, unpacked: PACK/NAME
+#                                                       (PACK: the archive's name without ".zip")
 #                                     sets DEMO_GAME_FOLDER, the game folder's path on this machine
-#   start_stand_in BUILD_DIR DEMO_DIR starts the services in the background (log: DEMO_DIR/stand_in.log)
-#                                     and writes settings.ini; sets STAND_IN_PID
+#   start_stand_in BUILD_DIR DEMO_DIR starts the services in the background (log: DEMO_DIR/stand_in.log),
+#                                     which publish a fresh sj.edb, and writes settings.ini; sets
+#                                     STAND_IN_PID
 #   stop_stand_in                     stops them
 #   wait_for_line FILE PATTERN SECONDS PID
 #                                     waits until FILE holds a line matching PATTERN (a grep regular
@@ -56,21 +61,24 @@ prepare_demo() {
     printf '"InstallPath"=%s\n' "$(registry_string "$DEMO_GAME_DIRECTORY")"
   } >"$demo/wine/system.reg"
 
-  # A password of six digits, new for every run; given on standard input, not on a command line.
+  "$build/tools/stand_in_server/demo_packs" "$ROOT/tools/stand_in_server/demo_content.json" \
+    "$demo/shares" "$demo/packs"
+
+  # The database's password: six digits, new for every run, handed to the stand-in services on
+  # standard input, not on a command line.
   DEMO_PASSWORD=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
   DEMO_PASSWORD=$(printf '%06d' $((DEMO_PASSWORD % 1000000)))
-  local built
-  built=$(printf '%s\n' "$DEMO_PASSWORD" |
-    "$build/tools/edb_builder/edb_builder" "$ROOT/tools/edb_builder/sample_heroes.json" "$demo/shares/sj.edb")
-  DEMO_HERO_COUNT=$(printf '%s' "$built" | sed -n 's/.* \([0-9][0-9]*\) records$/\1/p')
-  [ -n "$DEMO_HERO_COUNT" ] || { echo "edb_builder said: $built" >&2; return 1; }
 }
 
 start_stand_in() {
   local build=$1 demo=$2
   STAND_IN_LOG="$demo/stand_in.log"
-  "$build/tools/stand_in_server/stand_in_server" --content "$ROOT/tools/stand_in_server/demo_content.json" \
-    --shares "$demo/shares" --hero-count "$DEMO_HERO_COUNT" >"$STAND_IN_LOG" 2>"$demo/stand_in.err" &
+  # The database's share links name the cloud disk with its port, so the services make it once
+  # they listen; the links of sample_heroes.json written "share:NAME" name the packs of the folder.
+  printf '%s\n' "$DEMO_PASSWORD" |
+    "$build/tools/stand_in_server/stand_in_server" --content "$ROOT/tools/stand_in_server/demo_content.json" \
+      --shares "$demo/shares" --database "$ROOT/tools/edb_builder/sample_heroes.json" \
+      >"$STAND_IN_LOG" 2>"$demo/stand_in.err" &
   STAND_IN_PID=$!
   if ! wait_for_line "$STAND_IN_LOG" '^ready$' 20 "$STAND_IN_PID"; then
     echo "the stand-in server did not start:" >&2

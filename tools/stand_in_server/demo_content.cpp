@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
+#include <algorithm>
 #include <stdexcept>
 
 namespace demo {
@@ -30,11 +30,22 @@ QJsonArray ArrayOf(const QJsonObject& object, const char* key, qsizetype size) {
 
 PictureRecipe Picture(const QJsonObject& object) {
     PictureRecipe definition{object.value("width").toInt(), object.value("height").toInt(),
-                     Utf8(object.value("caption")), QColor(object.value("colour").toString()),
-                     platform::Utf8ToGbkText(Utf8(object.value("link")))};
+                             Utf8(object.value("caption")), QColor(object.value("colour").toString()),
+                             platform::Utf8ToGbkText(Utf8(object.value("link")))};
     if (definition.width <= 0 || definition.height <= 0 || !definition.colour.isValid())
         throw std::runtime_error("a picture needs a width, a height and a colour such as \"#1e5799\"");
     return definition;
+}
+
+UiPack Pack(const QJsonObject& object) {
+    UiPack pack{Utf8(object.value("file")), {}};
+    for (const QJsonValue& texture : object.value("textures").toArray())
+        pack.textures.push_back({Utf8(texture.toObject().value("name")), Picture(texture.toObject())});
+    if (pack.file.empty() || pack.textures.empty() ||
+        std::any_of(pack.textures.begin(), pack.textures.end(),
+                    [](const Texture& t) { return t.name.empty(); }))
+        throw std::runtime_error("an interface pack needs a file and named textures");
+    return pack;
 }
 
 } // namespace
@@ -72,6 +83,8 @@ DemoContent ReadDemoContent(const std::filesystem::path& file) {
     for (const QJsonValue& hero : root.value("freeHeroes").toArray())
         content.freeHeroes.push_back(
             {Utf8(hero.toObject().value("name")), Utf8(hero.toObject().value("key"))});
+    for (const QJsonValue& pack : ArrayOf(root, "uiPacks", 7))
+        content.uiPacks.push_back(Pack(pack.toObject()));
     return content;
 }
 

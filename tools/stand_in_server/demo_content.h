@@ -1,13 +1,13 @@
 #pragma once
 
 // What the stand-in services of a demo run show: the notice's values, the advertisement and preview
-// pictures, the statistics page and the week's free heroes. Read from a JSON file (see
-// demo_content.json); texts there are UTF-8, the notice's values become GBK texts.
+// pictures, the statistics page and the week's free heroes; and the interface packs that the demo
+// lays out for the cloud disk to share. Read from a JSON file (see demo_content.json); texts there
+// are UTF-8, the notice's values become GBK texts.
 
 #include "support/stand_in_notice.h"
 
 #include <QColor>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +22,17 @@ struct PictureRecipe {
     std::string link; // GBK; only the picture advertisements have one
 };
 
+// A texture of an interface pack: a picture drawn to the recipe, stored under `name` (UTF-8).
+struct Texture {
+    std::string name;
+    PictureRecipe picture;
+};
+
+struct UiPack {
+    std::string file; // UTF-8, the name the cloud disk shares the archive under
+    std::vector<Texture> textures;
+};
+
 struct FreeHero {
     std::string name; // UTF-8
     std::string key;  // the icon's file-name stem
@@ -33,8 +44,9 @@ struct DemoContent {
     std::string databaseShare; // the file of the shares folder that the notice names as the database
     std::vector<PictureRecipe> pictureAds; // four
     std::vector<PictureRecipe> uiPreviews; // seven
-    std::string statisticsPage;          // UTF-8 HTML
+    std::string statisticsPage;            // UTF-8 HTML
     std::vector<FreeHero> freeHeroes;
+    std::vector<UiPack> uiPacks; // seven
 };
 
 // Throws std::runtime_error naming what is wrong with the file.

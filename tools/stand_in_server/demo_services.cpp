@@ -1,10 +1,10 @@
 #include "demo_services.h"
 
 #include "demo_pictures.h"
+#include "hero_description.h"
 #include "platform/text/charset.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -63,18 +63,16 @@ std::string PreviewPath(std::size_t n) {
 
 } // namespace
 
-DemoServices::DemoServices(DemoContent content, const std::filesystem::path& sharesFolder, int heroCount)
-    : m_content(std::move(content)), m_heroCount(heroCount) {
+DemoServices::DemoServices(DemoContent content, const std::filesystem::path& sharesFolder,
+                           std::filesystem::path database, std::string password)
+    : m_content(std::move(content)), m_sharesFolder(sharesFolder), m_database(std::move(database)),
+      m_password(std::move(password)) {
     for (const auto& entry : std::filesystem::directory_iterator(sharesFolder)) {
-        if (!entry.is_regular_file())
-            continue;
         const std::string name = entry.path().filename().string();
-        m_shares.push_back({ShareCode(name), AccessCode(name), name, ReadFile(entry.path()), false});
+        // The database of an earlier start is made anew once the address is known.
+        if (entry.is_regular_file() && name != m_content.databaseShare)
+            m_shares.push_back({ShareCode(name), AccessCode(name), name, ReadFile(entry.path()), false});
     }
-    const std::string& database = m_content.databaseShare;
-    if (std::none_of(m_shares.begin(), m_shares.end(),
-                     [&](const test::Share& s) { return s.fileName == database; }))
-        throw std::runtime_error(sharesFolder.string() + " holds no " + database);
 
     m_server.Add(m_notice);
     m_server.Add(m_disk);
@@ -92,6 +90,7 @@ DemoServices::DemoServices(DemoContent content, const std::filesystem::path& sha
 
 void DemoServices::Start(int port) {
     m_server.Start(port);
+    PublishDatabase();
     test::NoticeNote note = m_content.note;
     note.heroCount = std::to_string(m_heroCount);
     note.shareCode = ShareCode(m_content.databaseShare);
@@ -101,18 +100,41 @@ void DemoServices::Start(int port) {
     m_notice.SetDocument(test::EscapedNotice(note, m_disk.Host()));
 }
 
+std::string DemoServices::ShareLinkFor(const std::string& text) const {
+    const std::string prefix = "share:";
+    if (text.rfind(prefix, 0) != 0)
+        return text;
+    const std::string name = text.substr(prefix.size());
+    const auto share = std::find_if(m_shares.begin(), m_shares.end(),
+                                    [&](const test::Share& s) { return s.fileName == name; });
+    if (share == m_shares.end())
+        throw std::runtime_error(m_sharesFolder.string() + " holds no " + name + " for the database's links");
+    return platform::GbkToUtf8(m_disk.ShareLink(share->shareCode, share->accessCode));
+}
+
+void DemoServices::PublishDatabase() {
+    std::string error;
+    const auto description = edb::ReadDescription(
+        m_database, error, [this](const std::string& text) { return ShareLinkFor(text); });
+    const std::filesystem::path file = m_sharesFolder / m_content.databaseShare;
+    if (!description ||
+        !platform::BuildRecordDatabase(file, m_password, description->fields, description->records, &error))
+        throw std::runtime_error(m_database.string() + ": " + error);
+    m_heroCount = description->records.size();
+    const std::string& name = m_content.databaseShare;
+    m_shares.push_back({ShareCode(name), AccessCode(name), name, ReadFile(file), false});
+    m_disk.AddShare(m_shares.back());
+}
+
 void DemoServices::Stop() {
     m_server.Stop();
 }
 
 std::vector<Setting> DemoServices::Settings() const {
     std::vector<Setting> settings = {
-        {"NoticeHost", m_notice.Host()},
-        {"NoticeId", m_notice.NoteId()},
-        {"CloudDiskHost", m_disk.Host()},
-        {"GameSiteHost", m_server.HostAndPort("game.localhost")},
-        {"MessageBoardHost", m_board.Host()},
-        {"StatisticsPageUrl", m_server.Url("/", "stats.localhost")},
+        {"NoticeHost", m_notice.Host()},      {"NoticeId", m_notice.NoteId()},
+        {"CloudDiskHost", m_disk.Host()},     {"GameSiteHost", m_server.HostAndPort("game.localhost")},
+        {"MessageBoardHost", m_board.Host()}, {"StatisticsPageUrl", m_server.Url("/", "stats.localhost")},
     };
     for (std::size_t i = 0; i < m_content.uiPreviews.size(); ++i)
         settings.push_back({"UiPreviewUrl" + std::to_string(i + 1), PictureUrl(PreviewPath(i + 1))});

@@ -1,8 +1,8 @@
 #pragma once
 
 // Every outside party of a demo run on one stand-in server: the notice, the cloud disk sharing each
-// file of a folder, the message board, the picture hosts, the statistics page and the game site's
-// weekly-free script.
+// file of a folder and the hero database it publishes, the message board, the picture hosts, the
+// statistics page and the game site's weekly-free script.
 
 #include "demo_content.h"
 #include "support/stand_in_cloud_disk.h"
@@ -22,10 +22,13 @@ using Setting = std::pair<std::string, std::string>;
 
 class DemoServices {
   public:
-    // Throws std::runtime_error when the folder lacks the database share.
-    DemoServices(DemoContent content, const std::filesystem::path& sharesFolder, int heroCount);
+    // `database` describes the hero database (hero_description.h), `password` (GBK) is its password.
+    DemoServices(DemoContent content, const std::filesystem::path& sharesFolder,
+                 std::filesystem::path database, std::string password);
 
-    // Listens on 127.0.0.1 (port 0: a free one) and fills in what depends on the address.
+    // Listens on 127.0.0.1 (port 0: a free one) and fills in what depends on the address: the hero
+    // database, whose share links name this cloud disk, is written into the shares folder and
+    // shared, and the notice names it. Throws std::runtime_error when the database cannot be made.
     void Start(int port);
     void Stop();
 
@@ -37,13 +40,19 @@ class DemoServices {
     std::vector<test::BoardPost> BoardPosts() const { return m_board.Posts(); }
 
   private:
+    // A text "share:NAME" of the description is the link of the share of the folder's file NAME.
+    std::string ShareLinkFor(const std::string& text) const;
+    void PublishDatabase();
     void AddStatisticsPage();
     void AddFreeHeroScript();
     std::string PictureUrl(const std::string& path) const { return m_pictures.Url(path); }
 
     DemoContent m_content;
+    std::filesystem::path m_sharesFolder;
+    std::filesystem::path m_database;
+    std::string m_password;
     std::vector<test::Share> m_shares;
-    int m_heroCount;
+    std::size_t m_heroCount = 0;
     test::StandInServer m_server;
     test::StandInNotice m_notice;
     test::StandInCloudDisk m_disk;

@@ -2,14 +2,17 @@
 // the message board, the picture hosts, the statistics page and the game site, on 127.0.0.1, until
 // SIGINT or SIGTERM.
 //
-//   stand_in_server --content FILE --shares FOLDER --hero-count N [--port N]
+//   stand_in_server --content FILE --shares FOLDER --database DESCRIPTION [--port N]
 //
 // FILE describes what the services show (demo_content.json); every file of FOLDER becomes a share of
-// the cloud disk, and the notice names the database among them. Prints the settings.ini lines that
-// point the program at the services (Key=Value), each share's link, then "ready"; after that one line
-// per request received: "request METHOD HOST TARGET", and for each feedback post the message board
-// received, what the user sent: "board message: TEXT" and "board contact: TEXT" (decoded, in UTF-8,
-// line breaks shown as \n).
+// the cloud disk. Once listening, the server writes the hero database that DESCRIPTION describes
+// (hero_description.h) into FOLDER, shares it, and the notice names it; its password is the first
+// line of standard input. A text "share:NAME" in DESCRIPTION becomes the link under which the cloud
+// disk shares FOLDER's file NAME. Prints the settings.ini lines that point the program at the
+// services (Key=Value), each share's link, then "ready"; after that one line per request received:
+// "request METHOD HOST TARGET", and for each feedback post the message board received, what the
+// user sent: "board message: TEXT" and "board contact: TEXT" (decoded, in UTF-8, line breaks shown
+// as \n).
 
 #include "demo_content.h"
 #include "demo_services.h"
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <iostream>
 #include <map>
 #include <string>
 
@@ -29,7 +33,7 @@ namespace {
 struct Options {
     std::string content;
     std::string shares;
-    int heroCount = -1;
+    std::string database;
     int port = 0;
 };
 
@@ -44,14 +48,14 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.content = value;
         else if (name == "--shares")
             options.shares = value;
-        else if (name == "--hero-count")
-            options.heroCount = std::stoi(value);
+        else if (name == "--database")
+            options.database = value;
         else if (name == "--port")
             options.port = std::stoi(value);
         else
             return false;
     }
-    return !options.content.empty() && !options.shares.empty() && options.heroCount >= 0;
+    return !options.content.empty() && !options.shares.empty() && !options.database.empty();
 }
 
 void PrintNewRequests(const demo::DemoServices& services, std::size_t& printed) {
@@ -87,6 +91,14 @@ void PrintNewPosts(const demo::DemoServices& services, std::size_t& printed) {
     std::fflush(stdout);
 }
 
+// The first line of standard input, as a GBK text like all the program's texts.
+std::string DatabasePassword() {
+    std::string password;
+    if (std::getline(std::cin, password) && !password.empty() && password.back() == '\r')
+        password.pop_back();
+    return platform::Utf8ToGbkText(password);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,12 +112,13 @@ int main(int argc, char** argv) {
     Options options;
     try {
         if (!ReadOptions(argc, argv, options)) {
-            std::fprintf(stderr, "usage: %s --content FILE --shares FOLDER --hero-count N [--port N]\n",
+            std::fprintf(stderr,
+                         "usage: %s --content FILE --shares FOLDER --database DESCRIPTION [--port N]\n",
                          argv[0]);
             return 2;
         }
     } catch (const std::exception&) {
-        std::fprintf(stderr, "%s: --hero-count and --port take numbers\n", argv[0]);
+        std::fprintf(stderr, "%s: --port takes a number\n", argv[0]);
         return 2;
     }
     // The pictures' captions need fonts; this program shows no window.
@@ -113,8 +126,8 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
 
     try {
-        demo::DemoServices services(demo::ReadDemoContent(options.content), options.shares,
-                                    options.heroCount);
+        demo::DemoServices services(demo::ReadDemoContent(options.content), options.shares, options.database,
+                                    DatabasePassword());
         services.Start(options.port);
         for (const auto& [name, value] : services.Settings())
             std::printf("%s=%s\n", name.c_str(), value.c_str());
