@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "state/program_state.h"
 #include "support/download_stage.h"
+#include "support/main_window_controls.h"
 #include "support/ui_session.h"
 #include "support/zip_bytes.h"
 
@@ -20,18 +21,10 @@ using platform::Text;
 
 const Text Password = "271828";
 
-Text Caption(const Text& control) {
-    return platform::ReadPropertyText(state::MainWindow, control, platform::PropValue);
-}
-int Value(const Text& control) {
-    return platform::ReadPropertyInt(state::MainWindow, control, platform::PropValue);
-}
-int Disabled(const Text& control) {
-    return platform::ReadPropertyInt(state::MainWindow, control, platform::PropDisabled);
-}
-void Set(const Text& control, int property, int value) {
-    platform::WriteProperty(state::MainWindow, control, property, value);
-}
+using test::Caption;
+using test::Disabled;
+using test::Set;
+using test::Value;
 
 TEST(DownloadKind, IsToldByTheNameByteForByte) {
     struct Case {

@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "state/program_state.h"
 #include "support/download_stage.h"
+#include "support/main_window_controls.h"
 #include "support/stand_in_cloud_disk.h"
 #include "support/ui_session.h"
 #include "support/utf8_literal.h"
@@ -25,15 +26,10 @@ const Text Password = "314159";
 const std::string PackNames[] = {
     "ui1.zip", "ui2.zip", "ui3.zip", "ui4.zip", "ui5.zip", "ui6.zip", test::Utf8(u8"还原.zip")};
 
-Text Caption(const Text& control) {
-    return platform::ReadPropertyText(state::MainWindow, control, platform::PropValue);
-}
-int Value(const Text& control) {
-    return platform::ReadPropertyInt(state::MainWindow, control, platform::PropValue);
-}
-int Disabled(const Text& control) {
-    return platform::ReadPropertyInt(state::MainWindow, control, platform::PropDisabled);
-}
+using test::Caption;
+using test::Disabled;
+using test::Set;
+using test::Value;
 
 // A stage with a hero database of two records: record 1 links every sub-page to one pack, record 2
 // each sub-page t to a pack of its own, whose archive holds "page<t>.dds".
@@ -81,9 +77,6 @@ class UiPackTest : public testing::Test {
         ASSERT_TRUE(platform::DbOpen(platform::PathText(path), Password));
     }
 
-    static void Set(const Text& control, int property, int value) {
-        platform::WriteProperty(state::MainWindow, control, property, value);
-    }
     static void ShowSubPage(int page) { Set("选择夹EX1", platform::PropValue, page); }
     static void Click() { platform::RaiseEvent(state::MainWindow, "按钮EX4", 0); }
     static void RunApply() { ASSERT_TRUE(test::RunWorker(install::ApplyUiPackThreadEntry)); }
