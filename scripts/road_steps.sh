@@ -6,8 +6,8 @@
 # A step that fails says on standard error what it missed and returns non-zero, which ends the road
 # at that stage. Every wait is bounded by STEP_SECONDS and gives up early when the program has ended.
 #
-# Expects ROOT, BUILD (the build folder), DEMO (the demo folder, whose program/ is started) and
-# STAND_IN_LOG.
+# Expects ROOT, BUILD (the build folder), DEMO (the demo folder, whose program/ is started),
+# DEMO_GAME_FOLDER and STAND_IN_LOG.
 
 STEP_SECONDS=30
 PROGRAM_PID=
@@ -187,6 +187,21 @@ requested() { # PATTERN
 # Waits until the stand-in services have logged LINE exactly (the message board's lines).
 logged() { # LINE
   await has_line "$1" || missed "no line \"$1\" in $STAND_IN_LOG"
+}
+
+# The game's menu texture folder holds the textures of the demo's interface pack PACK (the archive's
+# name without ".zip", as in DEMO/packs) byte for byte, and the archive itself is gone.
+has_unpacked() { # PACK
+  local folder="$DEMO_GAME_FOLDER/Game/DATA/Menu/Textures" texture
+  [ ! -e "$folder/$1.zip" ] || return 1
+  for texture in "$DEMO/packs/$1"/*; do
+    cmp -s "$texture" "$folder/${texture##*/}" || return 1
+  done
+}
+
+# Waits until the interface pack PACK is unpacked into the game's texture folder.
+unpacked() { # PACK
+  await has_unpacked "$1" || missed "the textures of $1.zip in the game's texture folder"
 }
 
 file_holds() { # FILE PATTERN
