@@ -24,8 +24,8 @@ namespace {
 // The share link of sub-page t is field 58 + t of the hero record.
 constexpr int UiPackLinkFieldOffset = 58;
 
-// Set by a click, cleared when its worker ends: a second click meanwhile would resolve the same
-// link again and remove the file that the first apply's download is writing.
+// Set by a click, cleared when its worker ends: a second click meanwhile would resolve the link
+// again and could remove the archive that the first apply is bringing in.
 std::atomic<bool> ApplyRunning{false};
 
 Text TextureFolder() {

@@ -6,11 +6,11 @@
 namespace install {
 
 int CurrentUiPage() {
-    return platform::ReadPropertyInt(state::MainWindow, UiPageTabs, platform::PropValue);
+    return platform::ReadPropertyInt(state::MainWindow, "选择夹EX1", platform::PropValue);
 }
 
 bool IsUiPage(int page) {
-    return page >= 1 && page <= UiPageCount;
+    return page >= 1 && page <= 7;
 }
 
 } // namespace install
