@@ -5,6 +5,7 @@
 #include "platform/storage/record_db_schema.h"
 
 #define SQLITE_HAS_CODEC 1
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -202,6 +203,13 @@ Failure WriteLocked(int field, double number) {
     return {};
 }
 
+// The record a move to `record` lands on; 0 without records.
+int ClampedLocked(int record) {
+    if (g_database.m_recordCount == 0)
+        return 0;
+    return std::clamp(record, 1, g_database.m_recordCount);
+}
+
 void Raise(const Failure& failure) {
     if (failure)
         RaiseRuntimeError(failure.message);
@@ -260,11 +268,7 @@ bool DbFirstRecord() {
 
 void DbGoTo(int record) {
     std::lock_guard lock(g_mutex);
-    if (g_database.m_recordCount == 0)
-        return;
-    g_database.m_current = record < 1                          ? 1
-                           : record > g_database.m_recordCount ? g_database.m_recordCount
-                                                               : record;
+    g_database.m_current = ClampedLocked(record);
 }
 
 int DbRecordNumber() {
@@ -304,6 +308,47 @@ void DbWriteField(int field, double number) {
         failure = WriteLocked(field, number);
     }
     Raise(failure);
+}
+
+FieldValue DbReadFieldOf(int record, int field) {
+    FieldValue value;
+    Failure failure;
+    {
+        std::lock_guard lock(g_mutex);
+        g_database.m_current = ClampedLocked(record);
+        failure = ReadLocked(field, value);
+    }
+    Raise(failure);
+    return value;
+}
+
+double DbReadNumberOf(int record, int field) {
+    FieldValue value = DbReadFieldOf(record, field);
+    if (!value.IsNumber())
+        Raise(WrongType(field));
+    return value.number;
+}
+
+Text DbReadTextOf(int record, int field) {
+    FieldValue value = DbReadFieldOf(record, field);
+    if (value.IsNumber())
+        Raise(WrongType(field));
+    return value.text;
+}
+
+void DbWriteFieldOf(int record, int field, double number) {
+    Failure failure;
+    {
+        std::lock_guard lock(g_mutex);
+        g_database.m_current = ClampedLocked(record);
+        failure = WriteLocked(field, number);
+    }
+    Raise(failure);
+}
+
+int DbClampRecord(int record) {
+    std::lock_guard lock(g_mutex);
+    return ClampedLocked(record);
 }
 
 } // namespace platform

@@ -52,4 +52,14 @@ Text DbReadText(int field);
 // Writes a number into a numeric field, stored in the field's declared type.
 void DbWriteField(int field, double number);
 
+// A field of a given record in one locked step, for threads that share the cursor: the record is made
+// current as DbGoTo makes it and the field read or written before another thread can move the cursor,
+// which then stays on that record. The same errors as the calls above.
+FieldValue DbReadFieldOf(int record, int field);
+double DbReadNumberOf(int record, int field);
+Text DbReadTextOf(int record, int field);
+void DbWriteFieldOf(int record, int field, double number);
+// The record that DbGoTo(record) makes current: clamped to the existing records, 0 when there is none.
+int DbClampRecord(int record);
+
 } // namespace platform

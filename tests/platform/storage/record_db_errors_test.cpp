@@ -73,6 +73,18 @@ TEST_F(RecordDbErrorsTest, AValueOfTheWrongTypeIsARuntimeError) {
     EXPECT_EQ(platform::DbReadNumber(24), 1);
 }
 
+TEST_F(RecordDbErrorsTest, TheOneStepAccessesOfAGivenRecordRaiseTheSameErrors) {
+    EXPECT_EXIT(InChild([] { platform::DbReadNumberOf(1, 24); }), EndsWithRuntimeError,
+                HasSubstr(test::Utf8(u8"记录数据库尚未打开")));
+    ASSERT_TRUE(Open());
+    const auto wrongType = HasSubstr(test::Utf8(u8"的值类型不符"));
+    EXPECT_EXIT(InChild([] { platform::DbReadTextOf(1, 24); }), EndsWithRuntimeError, wrongType);
+    EXPECT_EXIT(InChild([] { platform::DbReadNumberOf(1, 1); }), EndsWithRuntimeError, wrongType);
+    EXPECT_EXIT(InChild([] { platform::DbWriteFieldOf(1, 1, 3); }), EndsWithRuntimeError, wrongType);
+    EXPECT_EXIT(InChild([] { platform::DbReadFieldOf(1, 2); }), EndsWithRuntimeError,
+                HasSubstr(test::Utf8(u8"没有字段 2")));
+}
+
 TEST_F(RecordDbErrorsTest, ARuntimeErrorOnAWorkerDoesNotDeadlockAgainstTheDatabaseLock) {
     ASSERT_TRUE(Open());
     // The worker's error box is shown by the UI thread; the UI thread keeps reading meanwhile.

@@ -224,6 +224,67 @@ TEST_F(RecordDbTest, WrittenNumbersAreStoredInTheFieldsTypeAndPersist) {
     }
 }
 
+TEST_F(RecordDbTest, AFieldOfAGivenRecordIsReachedInOneStepAndTheCursorStaysThere) {
+    Text path = BuildHeroes();
+    ASSERT_TRUE(platform::DbOpen(path, Password));
+    struct Case {
+        int asked;
+        int landed;
+        Text name;
+    };
+    const std::vector<Case> cases = {
+        {2, 2, "赤焰法师"}, {3, 3, "铁壁守卫"}, {7, 3, "铁壁守卫"}, {0, 1, "青岚剑客"}, {-2, 1, "青岚剑客"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(platform::DbClampRecord(c.asked), c.landed);
+        EXPECT_EQ(platform::DbReadTextOf(c.asked, 1), c.name);
+        EXPECT_EQ(platform::DbRecordNumber(), c.landed);
+        EXPECT_EQ(platform::DbReadFieldOf(c.asked, 1).text, c.name);
+    }
+    EXPECT_EQ(platform::DbReadNumberOf(2, 24), 1);
+    EXPECT_EQ(platform::DbRecordNumber(), 2);
+
+    platform::DbWriteFieldOf(3, 24, 4);
+    EXPECT_EQ(platform::DbRecordNumber(), 3);
+    platform::DbWriteFieldOf(9, 3, 5); // clamped to the last record as well
+    platform::DbClose();
+    ASSERT_TRUE(platform::DbOpen(path, Password));
+    EXPECT_EQ(platform::DbReadNumberOf(3, 24), 4);
+    EXPECT_EQ(platform::DbReadNumberOf(3, 3), 5);
+    EXPECT_EQ(platform::DbReadNumberOf(1, 24), 0);
+
+    ASSERT_TRUE(platform::DbOpen(Build({{1, FieldType::String}}, {}), Password));
+    EXPECT_EQ(platform::DbClampRecord(4), 0);
+    EXPECT_EQ(platform::DbReadTextOf(4, 1), "");
+    EXPECT_EQ(platform::DbRecordNumber(), 0);
+}
+
+TEST_F(RecordDbTest, AOneStepReadIsNotMisledByAnotherThreadsCursorMoves) {
+    // Record k holds k in field 1. One thread reads record k by the one-step call while another moves
+    // the cursor all the time: each read must still be of record k, which a move followed by a read
+    // of the current record cannot promise.
+    constexpr int Count = 20;
+    std::vector<platform::RecordValues> records;
+    for (int k = 1; k <= Count; ++k)
+        records.push_back({{1, double(k)}});
+    ASSERT_TRUE(platform::DbOpen(Build({{1, FieldType::Int}}, records), Password));
+
+    std::atomic<bool> done{false};
+    std::thread mover([&] {
+        for (int i = 0; !done; ++i)
+            platform::DbGoTo(i % Count + 1);
+    });
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        int record = i % Count + 1;
+        if (platform::DbReadNumberOf(record, 1) != record)
+            ++wrong;
+    }
+    done = true;
+    mover.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RecordDbTest, ConcurrentReadersAlwaysSeeWholeRecords) {
     // Record k holds its own number in field 1 and its name "hero<k>" in field 2; whatever the other
     // thread does with the cursor, a read returns some record's value, never a torn one.
