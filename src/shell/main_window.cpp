@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "catalogue/hero_list.h"
 #include "install/ui_previews.h"
 #include "notice/notice_worker.h"
 #include "platform/ui/controls.h"
@@ -118,6 +119,8 @@ void OnMainTabChanged() {
         } else if (state::GameDirectory.Get().empty()) {
             RefuseWithoutGameDirectory();
             platform::ShowMessageBox("未获取到游戏目录,请手动选择!", MessageStyleInformation, "提示");
+        } else {
+            catalogue::FillHeroList();
         }
     }
     if (CurrentPage() == 3) {

@@ -2,7 +2,7 @@
 
 // The main window's handlers: its creation, the chrome (drag, minimise, exit, logo), the pop-up
 // menu, and the gate that lets the hero page and the interface page open only with the database
-// loaded and the game directory known.
+// loaded and the game directory known (the hero page then fills its hero list).
 
 namespace shell {
 

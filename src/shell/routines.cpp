@@ -1,5 +1,6 @@
 #include "shell/routines.h"
 
+#include "catalogue/hero_page_routines.h"
 #include "downloads/progress.h"
 #include "install/ui_packs.h"
 #include "notice/advertisements.h"
@@ -39,6 +40,7 @@ void RegisterShellRoutines() {
 void RegisterRoutines() {
     RegisterShellRoutines();
     notice::RegisterAdvertisementRoutines();
+    catalogue::RegisterHeroPageRoutines();
     downloads::RegisterDownloadRoutines();
     install::RegisterUiPackRoutines();
 }
