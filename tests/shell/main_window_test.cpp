@@ -1,3 +1,6 @@
+#include "platform/storage/files.h"
+#include "platform/storage/record_db.h"
+#include "platform/storage/record_db_builder.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
 #include "shell/main_window.h"
@@ -14,6 +17,7 @@
 
 namespace {
 
+using platform::FieldType;
 using platform::Text;
 
 const Text Tabs = "英雄框架选择夹";
@@ -110,6 +114,31 @@ TEST_F(MainWindowTest, OpeningTheInterfacePageShowsItsSubPagesPreview) {
     }));
     ChoosePage(1);
     state::DatabaseLoaded = 0;
+}
+
+TEST_F(MainWindowTest, OpeningTheHeroPageFillsTheHeroList) {
+    const std::filesystem::path database = m_session->Program().Path() / "heroes.edb";
+    ASSERT_TRUE(platform::BuildRecordDatabase(
+        database, "514230", {{1, FieldType::String}, {2, FieldType::String}, {24, FieldType::Int}},
+        {{{1, Text("青岚剑客")}}, {{1, Text("赤焰法师")}}}));
+    ASSERT_TRUE(platform::DbOpen(platform::PathText(database), "514230"));
+    state::HeroCount = 2;
+    state::DatabaseLoaded = 1;
+    state::GameDirectory = platform::PathText(m_session->Program().Path());
+    test::MessageBoxRecorder boxes;
+
+    ChoosePage(2);
+
+    EXPECT_EQ(Page(), 2);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(platform::exui_quwenben_IconboxEx(state::MainWindow, "英雄图标框", 2, 1), "赤焰法师");
+    EXPECT_EQ(platform::exui_quwenben_IconboxEx(state::MainWindow, "英雄图标框", 2, 3), "2");
+
+    ChoosePage(1);
+    platform::DbClose();
+    state::DatabaseLoaded = 0;
+    state::HeroCount = 0;
+    state::GameDirectory = Text("C:\\Games\\LOL");
 }
 
 TEST_F(MainWindowTest, OfficialSiteOpensFromTheMenuAndTheLogo) {

@@ -133,7 +133,7 @@ void HeroPageStage::WriteSkinPictures(const Text& key, int skins) const {
 }
 
 QColor HeroPageStage::SkinColour(int skin, bool large) {
-    return QColor::fromHsv(skin * 50 % 360, 200, large ? 240 : 120);
+    return QColor(QColor::fromHsv(skin * 50 % 360, 200, large ? 240 : 120).rgb());
 }
 
 QColor BitmapColour(int bitmap) {
