@@ -5,7 +5,8 @@
 #                                                       start_stand_in), no x.ini and no sj.edb
 #                                     DEMO_DIR/wine     a Wine prefix whose registry names the game
 #                                                       folder on drive D: (DEMO_DIR/wine/drive_d),
-#                                                       beside drive C: (DEMO_DIR/wine/drive_c)
+#                                                       beside drive C: (DEMO_DIR/wine/drive_c);
+#                                                       the game folder holds the heroes' pictures
 #                                     DEMO_DIR/shares   what the cloud disk shares: the seven
 #                                                       interface packs, and sj.edb once the
 #                                                       services have started
@@ -54,6 +55,9 @@ prepare_demo() {
   mkdir -p "$DEMO_GAME_FOLDER/TCLS" "$DEMO_GAME_FOLDER/Game/DATA/Menu/Textures" \
     "$DEMO_GAME_FOLDER/Air/assets/images/champions"
   : >"$DEMO_GAME_FOLDER/TCLS/Client.exe"
+  # The heroes' icons and skin pictures, drawn for the sample database; one hero has no icon.
+  "$build/tools/draw_artwork/draw_artwork" --heroes "$ROOT/tools/edb_builder/sample_heroes.json" \
+    "$DEMO_GAME_FOLDER" --without-icon Wuming
   # The game's installer leaves its folder in the 32-bit view of HKEY_LOCAL_MACHINE.
   {
     printf 'WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n'

@@ -117,7 +117,134 @@ QImage Handle(int width, int height, bool pointsRight) {
     return image;
 }
 
+// A hero's bust, facing the viewer: head and shoulders filled with `fill`, an emblem on the chest.
+void Bust(QPainter& painter, QPointF chin, double scale, const QBrush& fill, QColor rim, int emblem) {
+    painter.save();
+    painter.translate(chin);
+    painter.scale(scale, scale);
+    QPainterPath body;
+    body.moveTo(-46, 60);
+    body.cubicTo(-46, 22, -30, 8, 0, 8);
+    body.cubicTo(30, 8, 46, 22, 46, 60);
+    body.closeSubpath();
+    body.addEllipse(QPointF(0, -16), 20, 23);
+    painter.setPen(QPen(rim, 2.2));
+    painter.setBrush(fill);
+    painter.drawPath(body.simplified());
+
+    painter.setPen(QPen(Gold, 1.8));
+    painter.setBrush(WithAlpha(Gold, 70));
+    QPointF mark(0, 34);
+    switch (emblem % 4) {
+    case 0:
+        painter.drawPolygon(Hexagon(mark, 9, 30));
+        break;
+    case 1:
+        painter.drawPolygon(QPolygonF{mark + QPointF(0, -10), mark + QPointF(8, 0), mark + QPointF(0, 10),
+                                      mark + QPointF(-8, 0)});
+        break;
+    case 2:
+        painter.drawEllipse(mark, 8, 8);
+        break;
+    default: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            double angle = (36.0 * i - 90) * M_PI / 180.0, reach = i % 2 ? 4.5 : 10;
+            star << mark + QPointF(reach * std::cos(angle), reach * std::sin(angle));
+        }
+        painter.drawPolygon(star);
+    }
+    }
+    painter.restore();
+}
+
+QColor Hue(int hue, int saturation, int value, int alpha = 255) {
+    return QColor::fromHsv(((hue % 360) + 360) % 360, saturation, value, alpha);
+}
+
 } // namespace
+
+QImage HeroIcon(int hue, int emblem) {
+    QImage image = Canvas(120, 120);
+    QPainter painter(&image);
+    Prepare(painter);
+    QLinearGradient sky(0, 0, 120, 120);
+    sky.setColorAt(0, Hue(hue, 150, 235));
+    sky.setColorAt(1, Hue(hue + 30, 200, 90));
+    painter.fillRect(image.rect(), sky);
+    Glow(painter, {84, 30}, 60, QColor(255, 255, 255, 70));
+    QLinearGradient cloth(0, 50, 0, 120);
+    cloth.setColorAt(0, Hue(hue + 180, 90, 70));
+    cloth.setColorAt(1, Hue(hue + 200, 120, 30));
+    Bust(painter, {60, 62}, 1.05, cloth, WithAlpha(Mist, 170), emblem);
+    painter.setPen(QPen(WithAlpha(Gold, 200), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(1.5, 1.5, 117, 117));
+    return image;
+}
+
+QImage SkinThumbnail(int hue, int emblem, int skin) {
+    QImage image = Canvas(140, 240);
+    QPainter painter(&image);
+    Prepare(painter);
+    const int shifted = hue + skin * 47;
+    QLinearGradient sky(0, 0, 0, 240);
+    sky.setColorAt(0, Hue(shifted, 120, 230));
+    sky.setColorAt(1, Hue(shifted + 40, 210, 60));
+    painter.fillRect(image.rect(), sky);
+    Glow(painter, {70, 70}, 90, WithAlpha(Hue(shifted + 180, 60, 255), 90));
+    QLinearGradient cloth(0, 120, 0, 240);
+    cloth.setColorAt(0, Hue(shifted + 160, 140, 110));
+    cloth.setColorAt(1, Hue(shifted + 190, 160, 35));
+    Bust(painter, {70, 120}, 1.35, cloth, WithAlpha(Gold, 200), emblem);
+    painter.fillRect(QRect(0, 196, 140, 44), QColor(10, 10, 24, 150));
+    painter.setPen(Gold);
+    painter.setFont(Face(24, true));
+    painter.drawText(QRect(0, 196, 140, 44), Qt::AlignCenter, U(u"皮肤 ") + QString::number(skin));
+    painter.setPen(QPen(WithAlpha(Mist, 150), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(1.5, 1.5, 137, 237));
+    return image;
+}
+
+QImage SkinSplash(const QString& name, int hue, int emblem, int skin) {
+    QImage image = Canvas(776, 479);
+    QPainter painter(&image);
+    Prepare(painter);
+    const int shifted = hue + skin * 47;
+    QLinearGradient sky(0, 0, 0, 479);
+    sky.setColorAt(0, Hue(shifted, 110, 235));
+    sky.setColorAt(0.6, Hue(shifted + 30, 170, 140));
+    sky.setColorAt(1, Hue(shifted + 60, 200, 40));
+    painter.fillRect(image.rect(), sky);
+    Glow(painter, {560, 150}, 260, WithAlpha(Hue(shifted + 180, 50, 255), 110));
+    // Two ranges of hills behind the figure.
+    for (int range = 0; range < 2; ++range) {
+        QPainterPath hills;
+        hills.moveTo(0, 479);
+        for (int x = 0; x <= 776; x += 97)
+            hills.lineTo(x, 330 + range * 50 - ((x / 97 + range + skin) % 3) * 34);
+        hills.lineTo(776, 479);
+        hills.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Hue(shifted + 40, 150, 90 - range * 40, 200));
+        painter.drawPath(hills);
+    }
+    QLinearGradient cloth(0, 200, 0, 479);
+    cloth.setColorAt(0, Hue(shifted + 160, 150, 120));
+    cloth.setColorAt(1, Hue(shifted + 190, 170, 30));
+    Bust(painter, {540, 240}, 2.9, cloth, WithAlpha(Gold, 220), emblem);
+    // The picture's left part lies under the skin list; the name stands at the foot of the rest.
+    painter.fillRect(QRect(260, 400, 516, 79), QColor(8, 8, 20, 150));
+    painter.setPen(Gold);
+    painter.setFont(Face(34, true));
+    painter.drawText(QRect(290, 400, 300, 79), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.setPen(Mist);
+    painter.setFont(Face(20, false));
+    painter.drawText(QRect(560, 400, 190, 79), Qt::AlignRight | Qt::AlignVCenter,
+                     U(u"皮肤 ") + QString::number(skin));
+    return image;
+}
 
 QImage Background() {
     QImage image = Canvas(1024, 793);

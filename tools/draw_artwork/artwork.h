@@ -19,4 +19,10 @@ QImage WardHandle();       // 40 x 88
 QImage AppliedMark();      // 48 x 24
 QImage AdPlaceholder(int width, int height);
 
+// The demo game folder's hero pictures, one look per hero told apart by its hue (0 to 359) and by an
+// emblem chosen by `emblem`: a square icon, a skin thumbnail and a skin's large picture.
+QImage HeroIcon(int hue, int emblem);                                  // 120 x 120
+QImage SkinThumbnail(int hue, int emblem, int skin);                   // 140 x 240
+QImage SkinSplash(const QString& name, int hue, int emblem, int skin); // 776 x 479
+
 } // namespace artwork

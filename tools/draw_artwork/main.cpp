@@ -1,7 +1,10 @@
 // Writes every picture of the program into the folder given (resources/pictures):
 //   draw_artwork <folder>
+// or the hero pictures of a hero database description into a game folder (the demo's):
+//   draw_artwork --heroes <description.json> <game folder> [--without-icon <key>]...
 
 #include "artwork.h"
+#include "hero_pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -12,8 +15,24 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() >= 4 && arguments[1] == "--heroes") {
+        QStringList withoutIcon;
+        for (int i = 4; i + 1 < arguments.size(); i += 2)
+            if (arguments[i] == "--without-icon")
+                withoutIcon << arguments[i + 1];
+        QString error;
+        if (!artwork::DrawHeroPictures(arguments[2], arguments[3], withoutIcon, error)) {
+            std::fprintf(stderr, "draw_artwork: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_artwork <folder>\n");
+        std::fprintf(
+            stderr,
+            "usage: draw_artwork <folder>\n"
+            "       draw_artwork --heroes <description.json> <game folder> [--without-icon <key>]...\n");
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));

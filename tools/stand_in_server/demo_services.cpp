@@ -4,7 +4,6 @@
 #include "hero_description.h"
 #include "platform/text/charset.h"
 
-#include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +15,6 @@ namespace demo {
 namespace {
 
 const char* const StatisticsHost = R"(stats\.localhost)";
-const char* const GameSiteHost = R"(game\.localhost)";
 
 // Codes that stay the same from run to run, so that a link written down once keeps its code.
 std::uint32_t Fnv1a(const std::string& text) {
@@ -39,18 +37,6 @@ std::string AccessCode(const std::string& fileName) {
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// The game site writes names beyond ASCII as \uXXXX escapes.
-std::string JsEscaped(const std::string& utf8) {
-    std::string escaped;
-    for (QChar character : QString::fromStdString(utf8)) {
-        const char16_t unit = character.unicode();
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));
-        escaped += unit < 0x80 ? std::string(1, static_cast<char>(unit)) : escape;
-    }
-    return escaped;
 }
 
 std::string AdPath(std::size_t n) {
@@ -78,8 +64,12 @@ DemoServices::DemoServices(DemoContent content, const std::filesystem::path& sha
     m_server.Add(m_disk);
     m_server.Add(m_board);
     m_server.Add(m_pictures);
+    m_server.Add(m_gameSite);
     AddStatisticsPage();
-    AddFreeHeroScript();
+    std::vector<std::pair<std::string, std::string>> freeHeroes;
+    for (const FreeHero& hero : m_content.freeHeroes)
+        freeHeroes.push_back({hero.name, hero.key});
+    m_gameSite.SetScript(test::StandInGameSite::WeeklyFreeScript(freeHeroes));
     for (const test::Share& share : m_shares)
         m_disk.AddShare(share);
     for (std::size_t i = 0; i < m_content.pictureAds.size(); ++i)
@@ -132,9 +122,12 @@ void DemoServices::Stop() {
 
 std::vector<Setting> DemoServices::Settings() const {
     std::vector<Setting> settings = {
-        {"NoticeHost", m_notice.Host()},      {"NoticeId", m_notice.NoteId()},
-        {"CloudDiskHost", m_disk.Host()},     {"GameSiteHost", m_server.HostAndPort("game.localhost")},
-        {"MessageBoardHost", m_board.Host()}, {"StatisticsPageUrl", m_server.Url("/", "stats.localhost")},
+        {"NoticeHost", m_notice.Host()},
+        {"NoticeId", m_notice.NoteId()},
+        {"CloudDiskHost", m_disk.Host()},
+        {"GameSiteHost", m_gameSite.Host()},
+        {"MessageBoardHost", m_board.Host()},
+        {"StatisticsPageUrl", m_server.Url("/", "stats.localhost")},
     };
     for (std::size_t i = 0; i < m_content.uiPreviews.size(); ++i)
         settings.push_back({"UiPreviewUrl" + std::to_string(i + 1), PictureUrl(PreviewPath(i + 1))});
@@ -153,20 +146,6 @@ void DemoServices::AddStatisticsPage() {
     m_server.Get(StatisticsHost, "/", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(m_content.statisticsPage, "text/html; charset=utf-8");
     });
-}
-
-void DemoServices::AddFreeHeroScript() {
-    std::string script = "var freeHeroes={\"data\":[";
-    for (std::size_t i = 0; i < m_content.freeHeroes.size(); ++i) {
-        const FreeHero& hero = m_content.freeHeroes[i];
-        script += (i ? "," : "") + std::string("{\"name\":\"") + JsEscaped(hero.name) +
-                  "\",\"image\":{\"full\":\"" + hero.key + ".png\"}}";
-    }
-    script += "]};";
-    m_server.Get(GameSiteHost, "/biz/hero/free.js",
-                 [script](const httplib::Request&, httplib::Response& response) {
-                     response.set_content(script, "application/javascript");
-                 });
 }
 
 } // namespace demo

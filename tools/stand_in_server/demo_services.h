@@ -6,6 +6,7 @@
 
 #include "demo_content.h"
 #include "support/stand_in_cloud_disk.h"
+#include "support/stand_in_game_site.h"
 #include "support/stand_in_message_board.h"
 #include "support/stand_in_notice.h"
 #include "support/stand_in_pictures.h"
@@ -44,7 +45,6 @@ class DemoServices {
     std::string ShareLinkFor(const std::string& text) const;
     void PublishDatabase();
     void AddStatisticsPage();
-    void AddFreeHeroScript();
     std::string PictureUrl(const std::string& path) const { return m_pictures.Url(path); }
 
     DemoContent m_content;
@@ -58,6 +58,7 @@ class DemoServices {
     test::StandInCloudDisk m_disk;
     test::StandInMessageBoard m_board;
     test::StandInPictures m_pictures;
+    test::StandInGameSite m_gameSite;
 };
 
 } // namespace demo
