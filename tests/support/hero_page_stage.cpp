@@ -8,9 +8,9 @@
 #include "platform/ui/kit.h"
 #include "state/program_state.h"
 #include "support/qt_runtime.h"
+#include "support/stand_in_pictures.h"
 #include "support/ui_session.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <fstream>
 #include <stdexcept>
@@ -105,20 +105,10 @@ void HeroPageStage::OpenDatabase(const std::vector<platform::RecordValues>& reco
     state::HeroCount = static_cast<int>(records.size());
 }
 
-platform::Bytes HeroPageStage::Picture(QColor colour, int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 void HeroPageStage::WritePicture(const Text& relativePath, QColor colour) const {
     const std::filesystem::path path = platform::NativePath(platform::PathText(m_game) + relativePath);
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << Picture(colour);
+    std::ofstream(path, std::ios::binary) << MakePicture(16, 16, "PNG", colour.rgb() & 0xFFFFFF);
 }
 
 void HeroPageStage::WriteIcon(const Text& key, QColor colour) const {

@@ -37,9 +37,7 @@ class HeroPageStage {
     void OpenDatabase(const std::vector<platform::RecordValues>& records,
                       const std::vector<platform::FieldDeclaration>& fields = HeroFields());
 
-    // A PNG of one colour; its size does not matter to the lists, which scale pictures to their cells.
-    static platform::Bytes Picture(QColor colour, int size = 16);
-    // Writes a picture at a path relative to the game directory ("\skins\a.png").
+    // Writes a PNG of one colour at a path relative to the game directory ("\skins\a.png").
     void WritePicture(const platform::Text& relativePath, QColor colour) const;
     // The hero's icon in the champions folder.
     void WriteIcon(const platform::Text& key, QColor colour) const;
