@@ -25,7 +25,6 @@ constexpr int LargePictureBeforeFirst = 13;
 constexpr int ThumbnailBeforeFirst = 18;
 // A weekly-free pick leaves an open panel here while it rebuilds the skin list.
 constexpr int HeldOpenLeft = 174;
-constexpr int InBound = 180;
 
 // A picture path of a record: relative to the game directory, beginning with a backslash.
 platform::Bytes PictureFile(int record, int field) {
@@ -91,7 +90,7 @@ void OnWeeklyFreeHeroClicked(int item) {
     const int record = RecordNamed(platform::exui_quwenben_IconboxEx(MainWindow, WeeklyFreeList, item, 1));
     if (record != 0) {
         state::PickedFromWeeklyList = 1;
-        if (SkinPanelLeft() > InBound)
+        if (SkinPanelLeft() > SkinPanelInBound)
             StartSkinPanelSlideIn();
         else
             SetSkinPanelLeft(HeldOpenLeft);
@@ -100,7 +99,7 @@ void OnWeeklyFreeHeroClicked(int item) {
         state::PickedHeroItem = item;
         ShowSkinsOfRecord(record);
     }
-    if (SkinPanelLeft() <= InBound)
+    if (SkinPanelLeft() <= SkinPanelInBound)
         SetSkinPanelLeft(SkinPanelOpenLeft);
 }
 

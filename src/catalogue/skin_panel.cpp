@@ -13,9 +13,7 @@ using state::MainWindow;
 
 constexpr int Running = 1;
 constexpr int Stopped = 0;
-// The slide-in stops once the panel is in this far; the slide-out moves it only while it is beyond
-// the first bound and until it reaches the second.
-constexpr int InBound = 180;
+// The slide-out moves the panel only while it is beyond the first bound and until it reaches the second.
 constexpr int OutStartBound = 160;
 constexpr int OutBound = 1030;
 
@@ -43,7 +41,7 @@ void StartSkinPanelSlideIn() {
 
 void SlideSkinPanelIn() {
     SetSkinPanelLeft(SkinPanelLeft() - SkinPanelStep);
-    if (SkinPanelLeft() <= InBound)
+    if (SkinPanelLeft() <= SkinPanelInBound)
         SetPeriod(SlideInTimer, Stopped);
 }
 

@@ -9,6 +9,8 @@ namespace catalogue {
 // The panel's left: 1100 out at start, 1036 out after a slide-out, 172 open. Every position a timer
 // ticks at is 12 more than a multiple of 16, so the slides stop on these exactly.
 inline constexpr int SkinPanelOpenLeft = 172;
+// The panel counts as in at this left or less: a slide-in stops there.
+inline constexpr int SkinPanelInBound = 180;
 inline constexpr int SkinPanelStep = 16;
 
 int SkinPanelLeft();
