@@ -146,6 +146,26 @@ click() { # TEMPLATE CONTROL
   click_at "$window" $at
 }
 
+# The centre of item ITEM (1-based) of the icon list LIST, as "x y": the items stand in rows of the
+# template's cell size and spacing, as many to a row as the list's width holds. SHIFT moves it right
+# by that many pixels, for a list inside a panel that has moved from its template place.
+item_centre() { # TEMPLATE LIST ITEM [SHIFT]
+  jq -er --arg name "$2" --argjson item "$3" --argjson shift "${4:-0}" "$CONTROL_IN_WINDOW"'
+    | $c.look.cell as $cell | ($c.look.spacing // 0) as $gap
+    | ([1, (($c.place[2] + $gap) / ($cell[0] + $gap) | floor)] | max) as $columns
+    | ($item - 1) as $index
+    | "\($o[0] + $shift + ($index % $columns) * ($cell[0] + $gap) + ($cell[0] / 2 | floor)) \($o[1] + ($index / $columns | floor) * ($cell[1] + $gap) + ($cell[1] / 2 | floor))"
+  ' "$(template "$1")"
+}
+
+click_item() { # TEMPLATE LIST ITEM [SHIFT]
+  local window at
+  window=$(shown "$1") || return
+  at=$(item_centre "$1" "$2" "$3" "${4:-0}") || missed "no icon list $2 in $1.json" || return
+  # shellcheck disable=SC2086
+  click_at "$window" $at
+}
+
 click_tab() { # TEMPLATE TABS PAGE
   local window at
   window=$(shown "$1") || return
