@@ -7,6 +7,7 @@
 #include "platform/ui/kit.h"
 #include "state/program_state.h"
 #include "support/hero_page_stage.h"
+#include "support/main_window_controls.h"
 #include "support/qt_runtime.h"
 #include "support/ui_session.h"
 
@@ -53,7 +54,7 @@ class HeroSearchTest : public testing::Test {
                              Cell(item, catalogue::RecordNumberCell));
         return listed;
     }
-    static Text BoxText() { return platform::ReadPropertyText(Main, SearchBox, platform::PropValue); }
+    static Text BoxText() { return test::Caption(SearchBox); }
     static void Search(const Text& text) {
         platform::WriteProperty(Main, SearchBox, platform::PropValue, text);
         catalogue::SearchHeroes();
@@ -68,7 +69,7 @@ TEST_F(HeroSearchTest, ThePlaceholderOrAnEmptyBoxOnlyEmptiesTheBoxAndFocusesIt) 
         SCOPED_TRACE(text);
         test::MessageBoxRecorder boxes;
         platform::exui_zujianzhijiaodian_kuozhanjiekou(platform::UnitWindowHandle(Main, HeroList), true);
-        platform::WriteProperty(Main, SearchBox, platform::PropEditColour, 0);
+        test::Set(SearchBox, platform::PropEditColour, 0);
         catalogue::FilterHeroesByCategory(25);
 
         Search(text);
@@ -166,7 +167,7 @@ TEST_F(HeroSearchTest, TheFirstItemOfACategoryPicksItsFirstMember) {
     Search("法");
     ASSERT_EQ(Listed(), (std::vector<Text>{"赤焰法师#2"}));
     platform::RaiseEvent(Main, HeroList, 1, {1});
-    EXPECT_EQ(platform::ReadPropertyText(Main, catalogue::PickedHeroLabel, platform::PropValue), "赤焰法师");
+    EXPECT_EQ(test::Caption(catalogue::PickedHeroLabel), "赤焰法师");
     EXPECT_EQ(state::PickedHeroItem, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/kit.h"
 #include "state/program_state.h"
 #include "support/hero_page_stage.h"
+#include "support/main_window_controls.h"
 #include "support/qt_runtime.h"
 #include "support/utf8_literal.h"
 
@@ -53,16 +54,12 @@ class HeroSelectionTest : public testing::Test {
         }
         return shown;
     }
-    static Text PickedName() {
-        return platform::ReadPropertyText(Main, catalogue::PickedHeroLabel, platform::PropValue);
-    }
+    static Text PickedName() { return test::Caption(catalogue::PickedHeroLabel); }
     static QColor LargePicture() {
         return test::PictureColour(
             platform::ReadPropertyText(Main, catalogue::SkinPicture, platform::PropPicture));
     }
-    static int SlideInPeriod() {
-        return platform::ReadPropertyInt(Main, catalogue::SlideInTimer, platform::PropValue);
-    }
+    static int SlideInPeriod() { return test::Value(catalogue::SlideInTimer); }
     static void ClickHero(int item) { platform::RaiseEvent(Main, catalogue::HeroList, 1, {item}); }
     static void ClickWeeklyHero(int item) {
         platform::RaiseEvent(Main, catalogue::WeeklyFreeList, 1, {item});
@@ -174,7 +171,7 @@ TEST_F(HeroSelectionTest, AWeeklyFreePickSlidesTheClosedPanelInAndLeavesTheOpenO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.item << " at " << c.leftBefore);
-        platform::WriteProperty(Main, catalogue::SlideInTimer, platform::PropValue, 0);
+        test::Set(catalogue::SlideInTimer, platform::PropValue, 0);
         state::PickedFromWeeklyList = 0;
         state::PickedHeroItem = 9;
         catalogue::SetSkinPanelLeft(c.leftBefore);
@@ -199,7 +196,7 @@ TEST_F(HeroSelectionTest, AWeeklyFreeItemWithoutANameNamesNoHero) {
 TEST_F(HeroSelectionTest, AHeroPickStartsTheSlideInWhereverThePanelIs) {
     for (int left : {1100, 700, 172}) {
         SCOPED_TRACE(left);
-        platform::WriteProperty(Main, catalogue::SlideInTimer, platform::PropValue, 0);
+        test::Set(catalogue::SlideInTimer, platform::PropValue, 0);
         catalogue::SetSkinPanelLeft(left);
         ClickHero(2);
         EXPECT_EQ(SlideInPeriod(), 1);

@@ -3,6 +3,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/kit.h"
 #include "support/hero_page_stage.h"
+#include "support/main_window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ class SkinPanelTest : public testing::Test {
         m_searchBoxFocus.clear();
     }
 
-    static int Period(const Text& timer) {
-        return platform::ReadPropertyInt(Main, timer, platform::PropValue);
-    }
+    static int Period(const Text& timer) { return test::Value(timer); }
     static void Tick(const Text& timer) { platform::TickTimer(Main, timer); }
     // Ticks the timer as its period makes it tick until it stops; the number of ticks.
     static int TickUntilStopped(const Text& timer) {
