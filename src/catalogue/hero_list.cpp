@@ -1,6 +1,7 @@
 #include "catalogue/hero_list.h"
 
 #include "catalogue/hero_page_controls.h"
+#include "catalogue/hero_record.h"
 #include "catalogue/weekly_free.h"
 #include "platform/storage/files.h"
 #include "platform/storage/record_db.h"
@@ -12,10 +13,6 @@ namespace catalogue {
 namespace {
 
 using state::MainWindow;
-
-constexpr int NameField = 1;
-constexpr int KeyField = 2;
-constexpr int AppliedSkinField = 24;
 
 // A hero counts as having an applied skin from 1 less this on.
 constexpr double AppliedTolerance = 0.0000001;
@@ -116,7 +113,7 @@ void BeginHeroListFilling() {
 int AppendHeroItem(int record, const Text& name) {
     const int item = platform::exui_jiaruxiangmu_IconboxEx(MainWindow, HeroList, true);
     platform::exui_zhiwenben_IconboxEx(MainWindow, HeroList, item, HeroNameCell, name, true);
-    const Text key = platform::DbReadTextOf(record, KeyField);
+    const Text key = platform::DbReadTextOf(record, HeroKeyField);
     const int icon = AddHeroPicture(platform::ReadWholeFile(HeroIconPath(key)));
     platform::exui_zhishuzhi_IconboxEx(MainWindow, HeroList, item, HeroIconCell, icon, true);
     platform::exui_zhiwenben_IconboxEx(MainWindow, HeroList, item, RecordNumberCell,
@@ -129,7 +126,7 @@ void FillHeroList() {
     BeginHeroListFilling();
     LoadAppliedMark();
     WalkHeroRecords([](int record) {
-        const int item = AppendHeroItem(record, platform::DbReadTextOf(record, NameField));
+        const int item = AppendHeroItem(record, platform::DbReadTextOf(record, HeroNameField));
         if (platform::DbReadNumberOf(record, AppliedSkinField) - 1 >= -AppliedTolerance) {
             // Every marked item has a copy of the mark of its own.
             const int mark = AddHeroPicture(AppliedMarkPicture());

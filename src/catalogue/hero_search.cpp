@@ -2,6 +2,7 @@
 
 #include "catalogue/hero_list.h"
 #include "catalogue/hero_page_controls.h"
+#include "catalogue/hero_record.h"
 #include "catalogue/skin_panel.h"
 #include "platform/storage/record_db.h"
 #include "platform/ui/controls.h"
@@ -17,7 +18,6 @@ namespace {
 
 using state::MainWindow;
 
-constexpr int NameField = 1;
 constexpr int EnterKey = 13;
 constexpr int FocusGained = 2;
 // 0x00BBGGRR: a light blue.
@@ -41,7 +41,7 @@ void SearchHeroes() {
     BeginHeroListFilling();
     int found = 0;
     WalkHeroRecords([&](int record) {
-        const Text name = platform::DbReadTextOf(record, NameField);
+        const Text name = platform::DbReadTextOf(record, HeroNameField);
         if (platform::FindTextReverse(name, wanted, 0, false) != -1) {
             AppendHeroItem(record, name);
             ++found;
@@ -60,7 +60,7 @@ void FilterHeroesByCategory(int field) {
     BeginHeroListFilling();
     WalkHeroRecords([field](int record) {
         if (std::fabs(platform::DbReadNumberOf(record, field) - 1) <= FlagTolerance)
-            AppendHeroItem(record, platform::DbReadTextOf(record, NameField));
+            AppendHeroItem(record, platform::DbReadTextOf(record, HeroNameField));
     });
     platform::exui_shuaxin_IconboxEx(MainWindow, HeroList);
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/hero_list.h"
 #include "catalogue/hero_page_controls.h"
+#include "catalogue/hero_record.h"
 #include "catalogue/skin_panel.h"
 #include "platform/storage/files.h"
 #include "platform/storage/record_db.h"
@@ -18,11 +19,6 @@ namespace {
 
 using state::MainWindow;
 
-constexpr int NameField = 1;
-constexpr int SkinCountField = 3;
-// Skin k: large picture in field 13 + k, thumbnail in field 18 + k.
-constexpr int LargePictureBeforeFirst = 13;
-constexpr int ThumbnailBeforeFirst = 18;
 // A weekly-free pick leaves an open panel here while it rebuilds the skin list.
 constexpr int HeldOpenLeft = 174;
 
@@ -41,7 +37,7 @@ void ShowLargePicture(int record, int skin) {
 int RecordNamed(const Text& caption) {
     const int count = state::HeroCount;
     for (int r = 1; r <= count; ++r) {
-        const Text name = platform::DbReadTextOf(r, NameField);
+        const Text name = platform::DbReadTextOf(r, HeroNameField);
         if (platform::FindTextReverse(name, caption, 0, false) != -1)
             return r;
     }
@@ -62,7 +58,7 @@ void ShowSkinsOfRecord(int record) {
     // The kit keeps the template when the items go: cell 1 is the one appended by the run's first pick.
     platform::exui_charuyuansu_IconboxEx(MainWindow, SkinList, platform::IconCellPicture, 3, 3, 70, 120);
     platform::WriteProperty(MainWindow, PickedHeroLabel, platform::PropValue,
-                            platform::DbReadTextOf(record, NameField));
+                            platform::DbReadTextOf(record, HeroNameField));
     const int skins = SkinCountOf(record);
     for (int k = 1; k <= skins; ++k) {
         const platform::Bytes thumbnail = PictureFile(record, ThumbnailBeforeFirst + k);
