@@ -1,5 +1,6 @@
 #include "platform/net/download_transfer.h"
 
+#include "platform/net/byte_ranges.h"
 #include "platform/net/curl_common.h"
 
 #include <algorithm>
@@ -8,9 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform::download {
@@ -20,34 +20,70 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int MaxConnections = 16;
-constexpr int MaxAttempts = 4;
+// Tries in a row that bring no byte before a range, and with it the task, fails.
+constexpr int MaxFailures = 4;
 constexpr auto FirstPause = 200ms;
-// Ranges smaller than this are not worth a connection of their own.
+// Ranges smaller than this are not worth a connection of their own, nor is a smaller part of a range
+// worth taking over.
 constexpr long long MinRange = 64 * 1024;
+// How much curl takes from the socket at a time: its largest receive buffer, since a download is
+// bulk transfer. The task's ReceiveSize is a value of the task record, not a buffer size.
+constexpr long ReceiveBuffer = 512 * 1024;
+// A request's rate is taken once bytes have come in for this long; before that the last one counts.
+constexpr auto RateWindow = 100ms;
 
 struct Range {
-    long long start = 0;
-    long long end = -1; // one past the last byte; -1 while the size is unknown
-    long long next = 0; // the next byte to write
-    int attempts = 0;
+    ByteRange bytes;
+    int failures = 0; // tries in a row that brought no byte
     Clock::time_point retryAt{};
-    bool active = false;
-
-    bool Complete() const { return end >= 0 && next >= end; }
+    bool taken = false; // a connection is fetching it
 };
 
 class Transfer;
 
+// One of the task's connections: it fetches one range after another with its own easy handle, which
+// curl gives back the same server connection while the server keeps it open.
 struct Connection {
     Transfer* m_owner = nullptr;
-    std::size_t m_range = 0;
     CURL* m_easy = nullptr;
-    std::string m_contentRange; // of the last response read
-    bool m_checked = false;     // the response's status and headers have been judged
+    bool m_busy = false;
+    std::size_t m_range = 0;
+
+    // The response being read; only the last response of a request (after redirects) counts.
+    std::string m_contentRange;
+    bool m_chunked = false;
+    bool m_checked = false; // its status and headers have been judged
     bool m_accepted = false;
     bool m_permanent = false; // an answer that another try would not change
     bool m_retryAtOnce = false;
     bool m_writeFailed = false;
+
+    // The request's progress, for its rate and for telling a try that brought bytes.
+    long long m_firstNext = 0; // the range's next byte when the request began
+    Clock::time_point m_firstByteAt{};
+    long long m_bytes = 0;
+    double m_rate = 0; // bytes per second of its last measured request; 0 while unknown
+
+    void BeginRequest(std::size_t range, long long next) {
+        m_range = range;
+        m_contentRange.clear();
+        m_chunked = m_checked = m_accepted = m_permanent = m_retryAtOnce = m_writeFailed = false;
+        m_firstNext = next;
+        m_bytes = 0;
+    }
+
+    void Wrote(std::size_t count, Clock::time_point now) {
+        if (m_bytes == 0)
+            m_firstByteAt = now;
+        m_bytes += static_cast<long long>(count);
+    }
+
+    double Rate(Clock::time_point now) const {
+        std::chrono::duration<double> elapsed = now - m_firstByteAt;
+        if (m_bytes > 0 && elapsed >= RateWindow)
+            return static_cast<double>(m_bytes) / elapsed.count();
+        return m_rate;
+    }
 };
 
 // "bytes first-last/total" -> first and total (-1 for "*").
@@ -71,31 +107,25 @@ bool IsPermanent(long status) {
     return status >= 400 && status < 500 && status != 408 && status != 429;
 }
 
-bool WriteAt(int file, const char* data, std::size_t size, long long offset) {
-    while (size > 0) {
-        ssize_t written = pwrite(file, data, size, offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.remove_suffix(1);
+    return text;
 }
 
 class Transfer {
   public:
-    Transfer(const TransferOptions& options, int file, TransferProgress& progress)
-        : m_options(options), m_file(file), m_progress(progress), m_multi(curl_multi_init()) {
-        m_ranges.push_back(Range{});
-    }
-    ~Transfer() {
-        for (auto& connection : m_connections)
-            Close(*connection);
-        curl_multi_cleanup(m_multi);
-    }
+    Transfer(const TransferOptions& options, PartFile& file, TransferProgress& progress);
+    ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
@@ -107,18 +137,20 @@ class Transfer {
   private:
     enum class Mode { Probe, Ranged, Whole };
 
+    void AddConnection(int count);
     void StartDue(Clock::time_point now);
-    void Start(std::size_t range);
-    void Finish(CURL* easy, CURLcode result);
+    std::optional<std::size_t> DueRange(Clock::time_point now) const;
+    std::optional<std::size_t> TakeOver(const Connection& taker, Clock::time_point now);
+    bool Start(Connection& connection, std::size_t range);
+    void Finish(Connection& connection, CURLcode result);
     bool Check(Connection& connection);
-    bool CheckProbe(Connection& connection, long status, long long length);
-    void Split(long long total);
+    bool CheckProbe(Connection& connection, long status, long long length, long version);
+    void Divide(long long total);
     std::size_t Write(Connection& connection, const char* data, std::size_t size);
-    void Close(Connection& connection);
     bool AllComplete() const;
 
     const TransferOptions& m_options;
-    int m_file;
+    PartFile& m_file;
     TransferProgress& m_progress;
     CURLM* m_multi;
     std::vector<Range> m_ranges;
@@ -130,50 +162,26 @@ class Transfer {
     bool m_failed = false;
 };
 
-TransferResult Transfer::Run(const std::function<void(long long)>& onTotalSize) {
-    if (!m_multi)
-        return TransferResult::Failed;
-    while (!m_progress.stop) {
-        StartDue(Clock::now());
-        int running = 0;
-        curl_multi_perform(m_multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
-            if (message->msg == CURLMSG_DONE)
-                Finish(message->easy_handle, message->data.result);
-        if (m_totalToReport && !m_progress.stop) {
-            m_totalToReport = false;
-            onTotalSize(m_total);
-        }
-        if (m_failed)
-            return TransferResult::Failed;
-        if (AllComplete()) {
-            struct stat status {};
-            bool sized = fstat(m_file, &status) == 0 && status.st_size == m_total;
-            return sized ? TransferResult::Complete : TransferResult::Failed;
-        }
-        curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
+Transfer::Transfer(const TransferOptions& options, PartFile& file, TransferProgress& progress)
+    : m_options(options), m_file(file), m_progress(progress), m_multi(curl_multi_init()) {
+    m_ranges.push_back(Range{});
+    const int count = std::clamp(options.connections, 1, MaxConnections);
+    for (int i = 0; i < count && !m_failed; ++i)
+        AddConnection(count);
+}
+
+Transfer::~Transfer() {
+    for (auto& connection : m_connections) {
+        if (connection->m_busy)
+            curl_multi_remove_handle(m_multi, connection->m_easy);
+        curl_easy_cleanup(connection->m_easy);
     }
-    return TransferResult::Stopped;
+    curl_multi_cleanup(m_multi);
 }
 
-bool Transfer::AllComplete() const {
-    return std::all_of(m_ranges.begin(), m_ranges.end(),
-                       [](const Range& range) { return range.Complete() && !range.active; });
-}
-
-void Transfer::StartDue(Clock::time_point now) {
-    for (std::size_t index = 0; index < m_ranges.size(); ++index) {
-        const Range& range = m_ranges[index];
-        if (!range.active && !range.Complete() && range.retryAt <= now)
-            Start(index);
-    }
-}
-
-void Transfer::Start(std::size_t index) {
+void Transfer::AddConnection(int count) {
     auto connection = std::make_unique<Connection>();
     connection->m_owner = this;
-    connection->m_range = index;
     connection->m_easy = curl_easy_init();
     CURL* easy = connection->m_easy;
     if (!easy) {
@@ -186,6 +194,7 @@ void Transfer::Start(std::size_t index) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, connection.get());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, connection.get());
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, ReceiveBuffer);
     if (!m_options.referer.empty())
         curl_easy_setopt(easy, CURLOPT_REFERER, m_options.referer.c_str());
     if (m_options.connectTimeout > 0ms)
@@ -197,81 +206,149 @@ void Transfer::Start(std::size_t index) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
     }
-    if (m_options.receiveSize > 0)
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, m_options.receiveSize);
     if (m_options.speedLimit > 0) {
-        curl_off_t share = std::max<curl_off_t>(1, m_options.speedLimit /
-                                                       std::clamp(m_options.connections, 1, MaxConnections));
+        curl_off_t share = std::max<curl_off_t>(1, m_options.speedLimit / count);
         curl_easy_setopt(easy, CURLOPT_MAX_RECV_SPEED_LARGE, share);
     }
-
-    Range& range = m_ranges[index];
-    std::string bytes;
-    if (m_mode == Mode::Probe && !m_probeWithoutRange)
-        bytes = "0-";
-    else if (m_mode == Mode::Ranged)
-        bytes = std::to_string(range.next) + "-" + std::to_string(range.end - 1);
-    if (!bytes.empty())
-        curl_easy_setopt(easy, CURLOPT_RANGE, bytes.c_str());
-
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        m_failed = true;
-        return;
-    }
-    range.active = true;
     m_connections.push_back(std::move(connection));
 }
 
-void Transfer::Close(Connection& connection) {
-    curl_multi_remove_handle(m_multi, connection.m_easy);
-    curl_easy_cleanup(connection.m_easy);
-    connection.m_easy = nullptr;
+TransferResult Transfer::Run(const std::function<void(long long)>& onTotalSize) {
+    if (!m_multi || m_failed)
+        return TransferResult::Failed;
+    while (!m_progress.stop) {
+        StartDue(Clock::now());
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
+            Connection* connection = nullptr;
+            if (message->msg == CURLMSG_DONE &&
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &connection) == CURLE_OK &&
+                connection)
+                Finish(*connection, message->data.result);
+        }
+        if (m_totalToReport && !m_progress.stop) {
+            m_totalToReport = false;
+            onTotalSize(m_total);
+        }
+        if (m_failed)
+            return TransferResult::Failed;
+        if (AllComplete())
+            return m_file.Size() == m_total ? TransferResult::Complete : TransferResult::Failed;
+        curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
+    }
+    return TransferResult::Stopped;
 }
 
-void Transfer::Finish(CURL* easy, CURLcode result) {
-    auto found = std::find_if(m_connections.begin(), m_connections.end(),
-                              [easy](const auto& connection) { return connection->m_easy == easy; });
-    if (found == m_connections.end())
-        return;
-    std::unique_ptr<Connection> connection = std::move(*found);
-    m_connections.erase(found);
+bool Transfer::AllComplete() const {
+    return std::all_of(m_ranges.begin(), m_ranges.end(),
+                       [](const Range& range) { return range.bytes.Complete() && !range.taken; });
+}
+
+// Every idle connection takes a range that is due, or else, once the file is divided, part of a
+// running one. Until the first answer has told the mode, and without ranges, one connection works.
+void Transfer::StartDue(Clock::time_point now) {
+    for (auto& connection : m_connections) {
+        if (connection->m_busy)
+            continue;
+        std::optional<std::size_t> range = DueRange(now);
+        if (!range && m_mode == Mode::Ranged)
+            range = TakeOver(*connection, now);
+        if (!range || !Start(*connection, *range))
+            return;
+    }
+}
+
+std::optional<std::size_t> Transfer::DueRange(Clock::time_point now) const {
+    for (std::size_t index = 0; index < m_ranges.size(); ++index) {
+        const Range& range = m_ranges[index];
+        if (!range.taken && !range.bytes.Complete() && range.retryAt <= now)
+            return index;
+    }
+    return std::nullopt;
+}
+
+// The far part of the running range with the most bytes left, as a range of its own.
+std::optional<std::size_t> Transfer::TakeOver(const Connection& taker, Clock::time_point now) {
+    const Connection* victim = nullptr;
+    for (const auto& connection : m_connections)
+        if (connection->m_busy &&
+            (!victim || m_ranges[connection->m_range].bytes.Left() > m_ranges[victim->m_range].bytes.Left()))
+            victim = connection.get();
+    if (!victim)
+        return std::nullopt;
+    ByteRange& running = m_ranges[victim->m_range].bytes;
+    std::optional<long long> cut = StealPoint(running, victim->Rate(now), taker.Rate(now), MinRange);
+    if (!cut)
+        return std::nullopt;
+    Range part;
+    part.bytes = ByteRange{*cut, *cut, running.end};
+    // The running connection stops at the cut: its writes never go past its range's end.
+    running.end = *cut;
+    m_ranges.push_back(part);
+    return m_ranges.size() - 1;
+}
+
+bool Transfer::Start(Connection& connection, std::size_t index) {
+    const ByteRange& bytes = m_ranges[index].bytes;
+    std::string wanted;
+    if (m_mode == Mode::Probe && !m_probeWithoutRange)
+        wanted = "0-";
+    else if (m_mode == Mode::Ranged)
+        wanted = std::to_string(bytes.next) + "-" + std::to_string(bytes.end - 1);
+    curl_easy_setopt(connection.m_easy, CURLOPT_RANGE, wanted.empty() ? nullptr : wanted.c_str());
+    connection.BeginRequest(index, bytes.next);
+    if (curl_multi_add_handle(m_multi, connection.m_easy) != CURLM_OK) {
+        m_failed = true;
+        return false;
+    }
+    connection.m_busy = true;
+    m_ranges[index].taken = true;
+    return true;
+}
+
+void Transfer::Finish(Connection& connection, CURLcode result) {
     // A response with an empty body never reached the write routine; it is judged here.
-    if (!connection->m_checked && result == CURLE_OK)
-        Check(*connection);
-    Close(*connection);
+    if (!connection.m_checked && result == CURLE_OK)
+        Check(connection);
+    curl_multi_remove_handle(m_multi, connection.m_easy);
+    connection.m_busy = false;
+    const Clock::time_point now = Clock::now();
+    connection.m_rate = connection.Rate(now);
 
-    Range& range = m_ranges[connection->m_range];
-    range.active = false;
-
-    if (connection->m_writeFailed) {
+    Range& range = m_ranges[connection.m_range];
+    range.taken = false;
+    if (connection.m_writeFailed) {
         m_failed = true; // the disk, not the network: another try would fail the same way
         return;
     }
-    if (range.end < 0 && result == CURLE_OK && connection->m_accepted) {
-        // The server gave no size; the file ends where its answer ended.
-        range.end = range.next;
-        m_total = range.next;
+    if (range.bytes.end < 0 && result == CURLE_OK && connection.m_accepted) {
+        // An answer without a size that marked its own end: the file ends there.
+        range.bytes.end = range.bytes.next;
+        m_total = range.bytes.next;
     }
-    if (range.Complete())
+    if (range.bytes.Complete())
         return;
-    if (connection->m_permanent) {
+    if (connection.m_permanent) {
         m_failed = true;
         return;
     }
-    if (connection->m_retryAtOnce) {
-        range.retryAt = Clock::now();
+    // Without ranges the file can only be fetched again from its first byte, so only a ranged try
+    // keeps what it brought.
+    if (connection.m_retryAtOnce || (m_mode == Mode::Ranged && range.bytes.next > connection.m_firstNext)) {
+        range.failures = 0;
+        range.retryAt = now;
         return;
     }
-    if (++range.attempts >= MaxAttempts) {
+    if (++range.failures >= MaxFailures) {
         m_failed = true;
         return;
     }
-    range.retryAt = Clock::now() + FirstPause * (1 << (range.attempts - 1));
+    range.retryAt = now + FirstPause * (1 << (range.failures - 1));
     if (m_mode != Mode::Ranged) {
-        // Without ranges the file can only be fetched again from its first byte.
-        m_progress.done -= range.next - range.start;
-        range.next = range.start;
+        m_progress.done -= range.bytes.next - range.bytes.start;
+        range.bytes.next = range.bytes.start;
     }
 }
 
@@ -279,20 +356,24 @@ bool Transfer::Check(Connection& connection) {
     connection.m_checked = true;
     long status = 0;
     curl_off_t length = -1;
+    long version = 0;
     curl_easy_getinfo(connection.m_easy, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(connection.m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(connection.m_easy, CURLINFO_HTTP_VERSION, &version);
     long long first = 0, total = 0;
 
     switch (m_mode) {
     case Mode::Probe:
-        connection.m_accepted = CheckProbe(connection, status, length);
+        connection.m_accepted = CheckProbe(connection, status, length, version);
         break;
     case Mode::Ranged:
         connection.m_accepted = status == 206 && ParseContentRange(connection.m_contentRange, first, total) &&
-                                first == m_ranges[connection.m_range].next && total == m_total;
+                                first == m_ranges[connection.m_range].bytes.next && total == m_total;
         break;
     case Mode::Whole:
-        connection.m_accepted = status == 200 && (m_total < 0 || length == m_total);
+        connection.m_accepted = status == 200 && (m_total >= 0 ? length == m_total
+                                                               : length >= 0 || connection.m_chunked ||
+                                                                     version >= CURL_HTTP_VERSION_2_0);
         break;
     }
     if (!connection.m_accepted && m_mode != Mode::Probe)
@@ -300,16 +381,21 @@ bool Transfer::Check(Connection& connection) {
     return connection.m_accepted;
 }
 
-bool Transfer::CheckProbe(Connection& connection, long status, long long length) {
+bool Transfer::CheckProbe(Connection& connection, long status, long long length, long version) {
     long long first = 0, total = -1;
     if (status == 206 && ParseContentRange(connection.m_contentRange, first, total) && first == 0 &&
         total >= 0) {
         m_mode = Mode::Ranged;
-        Split(total);
+        Divide(total);
     } else if (status == 200) {
+        if (length < 0 && !connection.m_chunked && version < CURL_HTTP_VERSION_2_0) {
+            // Only the closing of the connection would end this body, so a cut one would look whole.
+            connection.m_permanent = true;
+            return false;
+        }
         m_mode = Mode::Whole;
         m_total = length >= 0 ? length : -1;
-        m_ranges[0].end = m_total;
+        m_ranges[0].bytes.end = m_total;
     } else if (status == 416 && !m_probeWithoutRange) {
         // No byte 0 to start from: an empty file. Asked again without a range.
         m_probeWithoutRange = true;
@@ -323,18 +409,13 @@ bool Transfer::CheckProbe(Connection& connection, long status, long long length)
     return true;
 }
 
-void Transfer::Split(long long total) {
+void Transfer::Divide(long long total) {
     m_total = total;
-    long long count = std::clamp(m_options.connections, 1, MaxConnections);
-    long long size = std::max(MinRange, (total + count - 1) / count);
-    // The probing connection keeps the first range; its open-ended answer is cut where that range ends.
-    m_ranges[0].end = std::min(total, size);
-    for (long long start = size; start < total; start += size) {
-        Range range;
-        range.start = range.next = start;
-        range.end = std::min(total, start + size);
-        m_ranges.push_back(range);
-    }
+    std::vector<ByteRange> parts = DivideBytes(total, static_cast<int>(m_connections.size()), MinRange);
+    // The probing connection keeps the first range; its open-ended answer stops where that range ends.
+    m_ranges[0].bytes.end = parts[0].end;
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        m_ranges.push_back(Range{parts[i]});
 }
 
 std::size_t Transfer::Write(Connection& connection, const char* data, std::size_t size) {
@@ -345,38 +426,37 @@ std::size_t Transfer::Write(Connection& connection, const char* data, std::size_
     if (!connection.m_accepted)
         return 0;
     m_progress.received += static_cast<long long>(size);
-    Range& range = m_ranges[connection.m_range];
+    ByteRange& range = m_ranges[connection.m_range].bytes;
     std::size_t wanted = size;
     if (range.end >= 0)
-        wanted = static_cast<std::size_t>(
-            std::min<long long>(static_cast<long long>(size), range.end - range.next));
-    if (!WriteAt(m_file, data, wanted, range.next)) {
+        wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(size), range.Left()));
+    if (!m_file.WriteAt(range.next, data, wanted)) {
         connection.m_writeFailed = true;
         return 0;
     }
+    connection.Wrote(wanted, Clock::now());
     range.next += static_cast<long long>(wanted);
     m_progress.done += static_cast<long long>(wanted);
-    // Fewer than offered ends this connection; its range is whole.
+    // Fewer than offered ends this answer: its range is whole, or the rest of it was taken over.
     return wanted;
 }
 
 std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* connection = static_cast<Connection*>(user);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
+    std::string_view line(data, size * count);
     // Each response's headers begin with its status line; only the last response counts.
-    if (line.rfind("HTTP/", 0) == 0)
+    if (line.rfind("HTTP/", 0) == 0) {
         connection->m_contentRange.clear();
-    static constexpr std::string_view Name = "content-range:";
-    if (line.size() > Name.size()) {
-        std::string head = line.substr(0, Name.size());
-        std::transform(head.begin(), head.end(), head.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (head == Name) {
-            auto value = line.find_first_not_of(" \t", Name.size());
-            connection->m_contentRange = value == std::string::npos ? "" : line.substr(value);
-        }
+        connection->m_chunked = false;
+    }
+    const auto colon = line.find(':');
+    if (colon != std::string_view::npos) {
+        const std::string name = Lower(line.substr(0, colon));
+        const std::string_view value = Trimmed(line.substr(colon + 1));
+        if (name == "content-range")
+            connection->m_contentRange = value;
+        else if (name == "transfer-encoding")
+            connection->m_chunked = Lower(value).find("chunked") != std::string::npos;
     }
     return size * count;
 }
@@ -388,7 +468,7 @@ std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, vo
 
 } // namespace
 
-TransferResult RunTransfer(const TransferOptions& options, int file, TransferProgress& progress,
+TransferResult RunTransfer(const TransferOptions& options, PartFile& file, TransferProgress& progress,
                            const std::function<void(long long total)>& onTotalSize) {
     curl_common::EnsureGlobalInit();
     Transfer transfer(options, file, progress);

@@ -1,12 +1,16 @@
 #pragma once
 
-// The transfer of one download task into an open file, on the calling thread, over libcurl's multi
+// The transfer of one download task into its part file, on the calling thread, over libcurl's multi
 // interface. A first request (for "bytes=0-") learns the size and whether the server honours ranges
-// (a 206 answer); the file is then split into byte ranges fetched over several connections at once,
-// or, when the server sends the whole file (200) or no size, over that one connection. Every byte is
-// written at its offset as it arrives, so memory does not grow with the file. A range that fails is
-// fetched again from where it stopped (the whole file again when the server ignores ranges), a few
-// times, with a growing pause between tries.
+// (a 206 answer); the file is then divided into byte ranges fetched over several connections at once,
+// and a connection that has finished its range takes over part of the range with the most bytes left
+// (byte_ranges.h), so that a slow connection does not hold up the end. When the server sends the
+// whole file (200) it comes over that one connection. Every byte is written at its offset as it
+// arrives, so memory does not grow with the file. A range that fails is fetched again from where it
+// stopped (the whole file again when the server ignores ranges): at once as long as its tries bring
+// bytes, and after a few tries in a row that bring none the task fails.
+
+#include "platform/net/part_file.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,7 +26,6 @@ struct TransferOptions {
     int connections = 1;                         // at most 16 are used
     std::chrono::milliseconds connectTimeout{0}; // 0: curl's own
     std::chrono::milliseconds receiveTimeout{0}; // a connection without a byte for this long fails; 0: none
-    long receiveSize = 0;                        // curl's receive buffer; 0: curl's own
     long long speedLimit = 0;                    // bytes per second shared by the connections; 0: none
 };
 
@@ -35,10 +38,11 @@ struct TransferProgress {
 
 enum class TransferResult { Complete, Failed, Stopped };
 
-// Complete: the file holds every byte of the resource and no more (checked against the size the
-// server gave, when it gave one). `onTotalSize` is called on this thread, at most once, when the
-// server's answer has told the size.
-TransferResult RunTransfer(const TransferOptions& options, int file, TransferProgress& progress,
+// Complete: the file holds every byte of the resource and no more, checked against the size the
+// server gave, or, without one, against an end the answer marks itself (chunked, or HTTP/2 and
+// later); an answer that only the closing of its connection ends is refused, since a cut one would
+// look whole. `onTotalSize` is called on this thread, at most once, when the server has told the size.
+TransferResult RunTransfer(const TransferOptions& options, PartFile& file, TransferProgress& progress,
                            const std::function<void(long long total)>& onTotalSize);
 
 } // namespace platform::download

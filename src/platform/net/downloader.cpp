@@ -2,24 +2,17 @@
 
 #include "platform/net/curl_common.h"
 #include "platform/net/download_transfer.h"
+#include "platform/net/part_file.h"
 #include "platform/storage/files.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -56,53 +49,26 @@ download::TransferOptions OptionsOf(const TaskParam& task) {
     options.connections = task.Connections;
     options.connectTimeout = std::chrono::milliseconds(std::max(0, task.ConnectTimeout));
     options.receiveTimeout = std::chrono::milliseconds(std::max(0, task.ReceiveTimeout));
-    options.receiveSize = std::max(0, task.ReceiveSize);
     options.speedLimit = std::max(0, task.SpeedLimit);
     return options;
 }
 
-// The file under a unique name beside its target, so the target is only ever replaced whole.
-struct PartFile {
-    std::filesystem::path m_path;
-    int m_file = -1;
-};
-
-std::optional<PartFile> CreatePartFile(const std::filesystem::path& target) {
-    static constexpr char Suffix[] = ".part";
-    std::string pattern = target.string() + ".XXXXXX" + Suffix;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int file = mkstemps(name.data(), sizeof Suffix - 1);
-    if (file < 0)
-        return std::nullopt;
-    return PartFile{name.data(), file};
-}
-
-bool MoveIntoPlace(PartFile& part, const std::filesystem::path& target) {
-    bool kept = fchmod(part.m_file, 0644) == 0 && fdatasync(part.m_file) == 0;
-    kept = close(part.m_file) == 0 && kept;
-    part.m_file = -1;
-    return kept && rename(part.m_path.c_str(), target.c_str()) == 0;
-}
-
-void Discard(PartFile& part) {
-    if (part.m_file >= 0)
-        close(part.m_file);
-    unlink(part.m_path.c_str());
-}
-
 void RunTask(std::shared_ptr<DownloadCore> core, TaskParam task, int number) {
-    auto target = NativePath(task.LocalPath);
-    auto result = download::TransferResult::Failed;
+    const auto target = NativePath(task.LocalPath);
+    // What a download killed with its program left beside its target goes first.
+    download::RemoveAbandonedPartFiles(target.parent_path());
     bool complete = false;
-    if (auto part = CreatePartFile(target)) {
-        result = download::RunTransfer(OptionsOf(task), part->m_file, core->m_progress, [&](long long total) {
-            if (task.EventRoutine)
-                task.EventRoutine(DownloadEventTotalSize, number, To32(total), 0, number);
-        });
-        complete = result == download::TransferResult::Complete && MoveIntoPlace(*part, target);
-        if (!complete)
-            Discard(*part);
+    {
+        download::PartFile part(target);
+        if (part.IsOpen()) {
+            auto result =
+                download::RunTransfer(OptionsOf(task), part, core->m_progress, [&](long long total) {
+                    if (task.EventRoutine)
+                        task.EventRoutine(DownloadEventTotalSize, number, To32(total), 0, number);
+                });
+            complete = result == download::TransferResult::Complete && part.MoveIntoPlace();
+        }
+        // A part file that was not moved into place is removed here, before the end is reported.
     }
     // A task stopped by DownloadDestroy reports nothing more: its owner is going away.
     if (task.EventRoutine && !core->m_progress.stop)

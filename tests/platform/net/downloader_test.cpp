@@ -1,17 +1,21 @@
 #include "platform/net/downloader.h"
 #include "platform/storage/files.h"
+#include "support/capped_server.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <set>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +100,19 @@ class DownloaderTest : public testing::Test {
                     }
                     std::size_t piece = std::min<std::size_t>(4096, m_trickle.size() - offset);
                     return sink.write(m_trickle.data() + offset, piece);
+                });
+        });
+        m_server.Get("", "/close-delimited", [this](const httplib::Request&, httplib::Response& response) {
+            // Neither a size nor chunks: only the closing of the connection ends the body, here after
+            // half of it or after all of it.
+            response.set_content_provider(
+                "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+                    const std::size_t end = m_cutCloseDelimited ? m_content.size() / 2 : m_content.size();
+                    if (offset >= end) {
+                        sink.done();
+                        return !m_cutCloseDelimited;
+                    }
+                    return sink.write(m_content.data() + offset, std::min<std::size_t>(65536, end - offset));
                 });
         });
         m_server.Start();
@@ -186,6 +203,7 @@ class DownloaderTest : public testing::Test {
     test::StandInServer m_server;
     std::string m_content = PatternBytes(3 * 1024 * 1024 + 12345, 7);
     std::string m_trickle = PatternBytes(512 * 1024, 9);
+    std::atomic<bool> m_cutCloseDelimited{false};
     Download* m_download = nullptr;
 };
 
@@ -208,15 +226,20 @@ TEST_F(DownloaderTest, FetchesTheWholeFileOverFiveConnectionsAndReplacesTheOldOn
     EXPECT_EQ(events[0].task, events[1].task);
     EXPECT_EQ(events[1].task, events[1].taskAgain);
 
-    // One request learns the size; four more fetch the other ranges.
-    EXPECT_EQ(FileRequests(), 5);
-    std::set<std::string> ranges;
+    // One request learns the size; four more fetch the other fifths. A connection that finishes
+    // early may take over part of another's fifth after that.
+    std::vector<std::string> ranges;
     for (const auto& request : m_server.Requests())
         for (const auto& line : request.headerLines)
             if (line.rfind("Range:", 0) == 0)
-                ranges.insert(line);
-    EXPECT_EQ(ranges.size(), 5u);
-    EXPECT_EQ(ranges.count("Range: bytes=0-"), 1u);
+                ranges.push_back(line);
+    ASSERT_GE(ranges.size(), 5u);
+    const std::size_t fifth = (m_content.size() + 4) / 5;
+    std::set<std::string> expected = {"Range: bytes=0-"};
+    for (std::size_t start = fifth; start < m_content.size(); start += fifth)
+        expected.insert("Range: bytes=" + std::to_string(start) + "-" +
+                        std::to_string(std::min(start + fifth, m_content.size()) - 1));
+    EXPECT_EQ(std::set<std::string>(ranges.begin(), ranges.begin() + 5), expected);
 
     EXPECT_EQ(platform::DownloadGetDoneLength(m_download), 0);
     EXPECT_EQ(platform::DownloadGetSpeed(m_download), 0);
@@ -251,9 +274,12 @@ TEST_F(DownloaderTest, CutOffAnswersAreFetchedAgainOrTheTaskFailsLeavingNothing)
     const std::vector<Case> cases = {
         {"two answers cut short", {.truncateBodyAt = 100000, .times = 2}, true},
         {"two connections reset", {.resetConnection = true, .times = 2}, true},
+        // Each try brings bytes, so a range is tried again for as long as it takes.
+        {"every answer cut short", {.truncateBodyAt = 100000}, true},
         // Without ranges the file is fetched again from its first byte, not continued.
         {"whole file cut short once", {.truncateBodyAt = 100000, .times = 1}, true, true},
-        {"every answer cut short", {.truncateBodyAt = 100000}, false},
+        {"whole file cut short every time", {.truncateBodyAt = 100000}, false, true},
+        {"every answer cut before its first byte", {.truncateBodyAt = 0}, false},
         {"every connection reset", {.resetConnection = true}, false},
         {"not found", {.status = 404}, false},
     };
@@ -276,6 +302,101 @@ TEST_F(DownloaderTest, CutOffAnswersAreFetchedAgainOrTheTaskFailsLeavingNothing)
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
         EXPECT_EQ(Events().back().event, platform::DownloadEventFinished);
     }
+}
+
+TEST_F(DownloaderTest, ABodyThatOnlyTheClosedConnectionEndsIsNeverTakenForWhole) {
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut in the middle" : "closed after the last byte");
+        std::ofstream(m_folder.Path() / "pack.zip", std::ios::trunc) << "an older pack";
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.events.clear();
+        }
+        m_server.ClearRequests();
+        m_cutCloseDelimited = cut;
+
+        auto finished = RunToFinish(Task("/close-delimited"));
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(finished->value2, 0);
+        EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), "an older pack");
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
+        // Another try would be no better.
+        EXPECT_EQ(m_server.Requests().size(), 1u);
+    }
+}
+
+// Connections capped at different rates: those that finish early take over the far parts of the
+// slower ones' ranges, and every byte is still written once, in its place.
+TEST_F(DownloaderTest, ConnectionsThatFinishTakeOverTheWorkOfSlowerOnes) {
+    constexpr double MiB = 1024 * 1024;
+    struct Case {
+        const char* name;
+        std::vector<double> rates;
+    };
+    const std::vector<Case> cases = {
+        {"connection k at (k + 1) / 2 MiB/s", {0.5 * MiB, 1 * MiB, 1.5 * MiB, 2 * MiB, 2.5 * MiB}},
+        {"four at 2 MiB/s, one at 0.2 MiB/s", {2 * MiB, 2 * MiB, 2 * MiB, 2 * MiB, 0.2 * MiB}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_folder.Path() / "pack.zip");
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.events.clear();
+        }
+        test::CappedServer capped(
+            m_content.size(),
+            [this](std::size_t offset, char* out, std::size_t count) {
+                std::copy_n(m_content.data() + offset, count, out);
+            },
+            c.rates);
+        TaskParam task = Task("/file");
+        task.Url = capped.Url();
+
+        ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
+        int mostDone = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!WaitForFinished(0s) && std::chrono::steady_clock::now() < deadline) {
+            mostDone = std::max(mostDone, platform::DownloadGetDoneLength(m_download));
+            std::this_thread::sleep_for(5ms);
+        }
+        std::optional<Event> finished = WaitForFinished();
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(WaitUntilIdle());
+
+        EXPECT_EQ(finished->value2, 1);
+        EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), m_content);
+        // Each byte counted once: no range was written over by another.
+        EXPECT_EQ(finished->value1, static_cast<int>(m_content.size()));
+        EXPECT_LE(mostDone, static_cast<int>(m_content.size()));
+        EXPECT_GT(capped.Requests(), task.Connections);
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
+    }
+}
+
+TEST_F(DownloaderTest, PartFilesThatNoDownloadHoldsAreRemovedWhenTheNextDownloadToTheFolderStarts) {
+    const std::filesystem::path folder = m_folder.Path();
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    for (const char* name : {"old.zip.Ab12Cd.part", "pack.zip.x9Y8z7.part", "held.zip.Qw3Er4.part",
+                             "notes.part", "pack.zip.abc.part", "pack.zip.Ab12Cd.partial"})
+        std::ofstream(folder / name) << "left behind";
+    std::ofstream(elsewhere / "old.zip.Ab12Cd.part") << "left behind";
+    // A download of another run of the program still writing its part file holds it locked.
+    const int held = ::open((folder / "held.zip.Qw3Er4.part").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    auto finished = RunToFinish(Task("/file"));
+    ::close(held);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(finished->value2, 1);
+    EXPECT_EQ(FolderContents(),
+              (std::vector<std::string>{"elsewhere", "held.zip.Qw3Er4.part", "notes.part", "pack.zip",
+                                        "pack.zip.Ab12Cd.partial", "pack.zip.abc.part"}));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "old.zip.Ab12Cd.part"));
 }
 
 TEST_F(DownloaderTest, RefusesAddressesItCannotFetchAndASecondTaskWhileBusy) {
