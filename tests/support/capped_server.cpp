@@ -11,7 +11,7 @@ using Clock = std::chrono::steady_clock;
 
 // Pieces sent at a time: small for a capped slot, so its rate holds over short stretches too.
 constexpr std::size_t CappedPiece = 16 * 1024;
-constexpr std::size_t UncappedPiece = 256 * 1024;
+constexpr std::size_t UncappedPiece = 64 * 1024;
 
 } // namespace
 
