@@ -17,6 +17,7 @@
 #include "support/wine_prefix.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -158,9 +159,9 @@ TEST(ReleaseGlobals, StopsARunningDownloadFirstAndRefusesLaterStarts) {
 }
 
 // The whole run as the program makes it: the runtime, StartRoutine and the end of the program,
-// in a process of its own. The exit button is clicked while a download runs; the exit clean-up
-// stops it, so that its partial file is gone once the process has ended with code 0.
-TEST(StartRoutineDeathTest, RunsUntilTheExitButtonAndCleansUpAtTheEnd) {
+// in a process of its own. The program is ended by `end` while a download runs; the exit clean-up
+// stops the download, so that its partial file is gone once the process has ended with `code`.
+void RunUntilEndedDuringADownload(void (*end)(), int code) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Chosen by the test process and inherited by the process that runs the program.
     const char* const variable = "WARDROBE_TEST_DOWNLOAD_FOLDER";
@@ -208,16 +209,25 @@ TEST(StartRoutineDeathTest, RunsUntilTheExitButtonAndCleansUpAtTheEnd) {
                 while (platform::DownloadGetDoneLength(state::Downloader) == 0)
                     std::this_thread::yield();
                 require(HasFiles(folder), "partial file written");
-                platform::RaiseEvent(state::MainWindow, "退出按钮", 0);
+                end();
             });
             user.detach();
             platform::EndProgram(shell::StartRoutine());
         },
-        testing::ExitedWithCode(0), "");
+        testing::ExitedWithCode(code), "");
 
     EXPECT_TRUE(fs::exists(folder));
     EXPECT_FALSE(HasFiles(folder));
     fs::remove_all(folder);
+}
+
+TEST(StartRoutineDeathTest, RunsUntilTheExitButtonAndCleansUpAtTheEnd) {
+    RunUntilEndedDuringADownload([] { platform::RaiseEvent(state::MainWindow, "退出按钮", 0); }, 0);
+}
+
+// As a session that logs out ends its programs: through the same exit clean-up.
+TEST(StartRoutineDeathTest, SigtermDuringADownloadEndsInOrderAndLeavesNoPartFile) {
+    RunUntilEndedDuringADownload([] { ::kill(::getpid(), SIGTERM); }, 128 + SIGTERM);
 }
 
 // The exit button while the notice worker still waits for the notice: the program ends in order at

@@ -3,6 +3,7 @@
 #include "platform/storage/program_directory.h"
 #include "platform/text/charset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/end_signals.h"
 #include "platform/ui/kit_look.h"
 #include "platform/ui/kit_units.h"
 #include "platform/ui/message_loop.h"
@@ -85,6 +86,7 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     // Programs that this one starts (the game's launcher) inherit this directory.
     std::error_code ignored;
     std::filesystem::current_path(ProgramDirectoryPath(), ignored);
+    EndProgramOnSignals();
 }
 
 void SetExitRoutine(void (*routine)()) {

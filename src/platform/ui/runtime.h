@@ -11,7 +11,8 @@
 namespace platform {
 
 // Records the UI thread, creates the application object and makes the program's directory the
-// current directory. `programDirectory` empty: the directory of the executable (program_directory.h).
+// current directory; from then on SIGTERM and SIGINT end the program in order (end_signals.h).
+// `programDirectory` empty: the directory of the executable (program_directory.h).
 void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& programDirectory = {});
 
 // The routine run once, on the UI thread, when the program ends in order.

@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -59,6 +61,20 @@ TEST_F(RuntimeExitTest, EndProgramFromWorkersRunsTheExitRoutineOnceOnTheUiThread
             RunUiThreadForever();
         },
         testing::ExitedWithCode(7), AllOf(HasSubstr("exit routine ran 1 on ui 1"), Not(HasSubstr("ran 2"))));
+}
+
+TEST_F(RuntimeExitTest, SigtermAndSigintEndTheProgramThroughTheExitRoutine) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        EXPECT_EXIT(
+            {
+                StartChild();
+                platform::SetExitRoutine(ExitRoutine);
+                ::kill(::getpid(), signal);
+                RunUiThreadForever();
+            },
+            testing::ExitedWithCode(128 + signal), HasSubstr("exit routine ran 1 on ui 1"));
+    }
 }
 
 TEST_F(RuntimeExitTest, ARuntimeErrorOnAWorkerEndsWithMinusOneAndNoExitRoutine) {
