@@ -1,7 +1,10 @@
 #include "platform/storage/reg_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform::registry {
@@ -48,17 +51,113 @@ QStringList KeyNames(const QString& path) {
     return names;
 }
 
-// "[Software\\Wine] 1700000000": the key's names, or none for a line that is no key.
-bool ParseKeyLine(const QString& line, QStringList& names) {
-    int close = line.lastIndexOf(']');
-    if (!line.startsWith('[') || close < 0)
-        return false;
-    QString path;
-    QString inner = line.mid(1, close - 1) + '"';
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Characters a key line spells as they are; others come escaped.
+bool IsPlainKeyCharacter(unsigned char c) {
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '"' && c != '[' && c != ']';
+}
+
+// A key's names joined by the file's escaped separator, in lower case: the key line's bytes that
+// name it. Empty when a name holds a character the file would escape.
+std::string SpelledKey(const QStringList& names) {
+    std::string spelled;
+    for (const QString& name : names) {
+        if (!spelled.empty())
+            spelled += "\\\\";
+        for (QChar c : name) {
+            if (c.unicode() > 0x7F || !IsPlainKeyCharacter(static_cast<unsigned char>(c.unicode())))
+                return {};
+            spelled += AsciiLower(static_cast<char>(c.unicode()));
+        }
+    }
+    return spelled;
+}
+
+bool SameIgnoringAsciiCase(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(),
+                                                     [](char a, char b) { return AsciiLower(a) == b; });
+}
+
+// Whether a key line spells its path ("Software\\Wine" in "[Software\\Wine] 1700000000") in plain
+// ASCII, its names separated by escaped backslashes. A path with escapes, bytes beyond ASCII or an
+// empty name, which decoding drops, takes decoding.
+bool IsPlainKeyPath(std::string_view raw) {
+    bool nameEmpty = true;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c == '\\') {
+            if (nameEmpty || i + 1 == raw.size() || raw[i + 1] != '\\')
+                return false;
+            ++i;
+            nameEmpty = true;
+        } else if (IsPlainKeyCharacter(c)) {
+            nameEmpty = false;
+        } else {
+            return false;
+        }
+    }
+    return !nameEmpty;
+}
+
+QStringList DecodedKeyNames(std::string_view raw) {
+    QString inner = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())) + '"';
     int end = 0;
-    path = UnescapeRegistryString(inner, end);
-    names = KeyNames(path);
-    return true;
+    return KeyNames(UnescapeRegistryString(inner, end));
+}
+
+// One of the keys asked for: its names as the file compares them, and what has been read of it.
+struct WantedKey {
+    QStringList names; // case-folded
+    std::string spelled;
+    RegistryKey key;
+    bool read = false; // its section has ended
+};
+
+enum class Relation { Other, Same, Below };
+
+// How the key of a line relates to a wanted key; the line's path in both forms is worked out once
+// per line, and decoded only when the bytes cannot tell.
+class KeyLine {
+  public:
+    explicit KeyLine(std::string_view raw) : m_raw(raw), m_plain(IsPlainKeyPath(raw)) {}
+
+    Relation To(const WantedKey& wanted) {
+        if (m_plain && !wanted.spelled.empty()) {
+            const std::string_view spelled = wanted.spelled;
+            if (SameIgnoringAsciiCase(m_raw, spelled))
+                return Relation::Same;
+            const bool below = m_raw.size() > spelled.size() + 2 &&
+                               SameIgnoringAsciiCase(m_raw.substr(0, spelled.size()), spelled) &&
+                               m_raw.substr(spelled.size(), 2) == "\\\\";
+            return below ? Relation::Below : Relation::Other;
+        }
+        if (!m_decoded)
+            m_decoded = DecodedKeyNames(m_raw);
+        if (*m_decoded == wanted.names)
+            return Relation::Same;
+        const bool below =
+            m_decoded->size() > wanted.names.size() && m_decoded->mid(0, wanted.names.size()) == wanted.names;
+        return below ? Relation::Below : Relation::Other;
+    }
+
+  private:
+    std::string_view m_raw;
+    bool m_plain;
+    std::optional<QStringList> m_decoded;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // hex bytes "01,ff,..." (already joined across continued lines).
@@ -164,34 +263,49 @@ QString UnescapeRegistryString(const QString& text, int& end) {
     return result;
 }
 
-RegistryKey ReadRegistryKey(const std::filesystem::path& file, const QStringList& path) {
-    RegistryKey key;
-    std::ifstream in(file, std::ios::binary);
-    QStringList wanted;
-    for (const QString& name : path)
-        wanted << name.toCaseFolded();
-    bool inKey = false;
-    std::string raw;
-    QString pending; // a value whose hex data continues on the next lines
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        // Wine escapes what is not ASCII, but a hand-edited file may hold UTF-8.
-        QString line = QString::fromUtf8(raw);
+RegistryKey ReadRegistryKey(const std::filesystem::path& file, const std::vector<QStringList>& paths) {
+    std::vector<WantedKey> wanted;
+    for (const QStringList& path : paths) {
+        WantedKey key;
+        for (const QString& name : path)
+            key.names << name.toCaseFolded();
+        key.spelled = SpelledKey(key.names);
+        wanted.push_back(std::move(key));
+    }
+    const std::string bytes = ReadWholeFile(file);
+    WantedKey* section = nullptr; // the wanted key whose values the lines are
+    QString pending;              // a value whose hex data continues on the next lines
+    // Once the first choice has been read whole, the others no longer matter.
+    for (std::size_t position = 0; position < bytes.size() && !(wanted.empty() || wanted.front().read);) {
+        std::size_t end = bytes.find('\n', position);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string_view line(bytes.data() + position, end - position);
+        position = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+
         if (!pending.isEmpty()) {
-            pending += line.trimmed();
-        } else if (line.startsWith('[')) {
-            QStringList names;
-            if (!ParseKeyLine(line, names))
+            // Wine escapes what is not ASCII, but a hand-edited file may hold UTF-8.
+            pending += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).trimmed();
+        } else if (line.starts_with('[')) {
+            const std::size_t close = line.rfind(']');
+            if (close == std::string_view::npos)
                 continue;
-            if (inKey)
-                break; // the key's section has ended
-            inKey = names == wanted;
-            if (inKey || (names.size() > wanted.size() && names.mid(0, wanted.size()) == wanted))
-                key.exists = true;
+            if (section)
+                section->read = true;
+            section = nullptr;
+            KeyLine key(line.substr(1, close - 1));
+            for (WantedKey& candidate : wanted) {
+                const Relation relation = candidate.read ? Relation::Other : key.To(candidate);
+                if (relation != Relation::Other)
+                    candidate.key.exists = true;
+                if (relation == Relation::Same)
+                    section = &candidate;
+            }
             continue;
-        } else if (inKey && (line.startsWith('"') || line.startsWith('@'))) {
-            pending = line;
+        } else if (section && (line.starts_with('"') || line.starts_with('@'))) {
+            pending = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
         } else {
             continue;
         }
@@ -199,10 +313,13 @@ RegistryKey ReadRegistryKey(const std::filesystem::path& file, const QStringList
             pending.chop(1);
             continue;
         }
-        ParseValueLine(pending, key.values);
+        ParseValueLine(pending, section->key.values);
         pending.clear();
     }
-    return key;
+    for (WantedKey& candidate : wanted)
+        if (candidate.key.exists)
+            return std::move(candidate.key);
+    return {};
 }
 
 } // namespace platform::registry

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace platform::registry {
 
@@ -23,9 +24,11 @@ struct RegistryKey {
     std::map<QString, RegistryValue> values; // by case-folded name; "" is the default value
 };
 
-// The key at `path` (its names below the file's root) in the file. A key exists when the file
-// lists it or a key below it. A file that cannot be read holds no key.
-RegistryKey ReadRegistryKey(const std::filesystem::path& file, const QStringList& path);
+// The first of `paths` (each a key's names below the file's root) that exists in the file, read in
+// one pass; a key exists when the file lists it or a key below it. None of them exists when the
+// file cannot be read. Key lines are compared as bytes where the file spells them in plain ASCII,
+// and only the lines of the keys asked for are converted to text.
+RegistryKey ReadRegistryKey(const std::filesystem::path& file, const std::vector<QStringList>& paths);
 
 // The text of a quoted string of the file, its escapes resolved; `text` starts after the opening
 // quote and `end` is set just past the closing one.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -36,20 +37,20 @@ RegistryKey Lookup(RegistryRoot root, const Text& subkey) {
     case RegistryRoot::LocalMachine: {
         // A 32-bit program sees HKLM\Software through the 32-bit view; a 32-bit prefix has no such
         // view, and there the plain key is the one.
+        std::vector<QStringList> choices;
         if (!names.isEmpty() && names[0].compare("Software", Qt::CaseInsensitive) == 0 &&
             (names.size() < 2 || names[1].compare("Wow6432Node", Qt::CaseInsensitive) != 0)) {
             QStringList view = names;
             view.insert(1, "Wow6432Node");
-            RegistryKey key = registry::ReadRegistryKey(prefix / "system.reg", view);
-            if (key.exists)
-                return key;
+            choices.push_back(view);
         }
-        return registry::ReadRegistryKey(prefix / "system.reg", names);
+        choices.push_back(names);
+        return registry::ReadRegistryKey(prefix / "system.reg", choices);
     }
     case RegistryRoot::CurrentUser:
-        return registry::ReadRegistryKey(prefix / "user.reg", names);
+        return registry::ReadRegistryKey(prefix / "user.reg", {names});
     case RegistryRoot::ClassesRoot:
-        return registry::ReadRegistryKey(prefix / "system.reg", QStringList{"Software", "Classes"} + names);
+        return registry::ReadRegistryKey(prefix / "system.reg", {QStringList{"Software", "Classes"} + names});
     default:
         // HKEY_USERS and HKEY_CURRENT_CONFIG are not kept in the prefix's two files.
         return {};

@@ -94,6 +94,48 @@ TEST_F(RegistryTest, TheMachineKeysAreReadInTheThirtyTwoBitViewFirst) {
     }
 }
 
+// Wine spells key names in ASCII with escaped backslashes, and escapes what is not ASCII; a key is
+// found however its line spells it.
+TEST_F(RegistryTest, KeysAreFoundHoweverTheirLinesSpellThem) {
+    struct Case {
+        const char* name;
+        std::string line; // the key line's path, as the file holds it
+        Text subkey;      // below HKEY_CURRENT_USER
+    };
+    const std::vector<Case> cases = {
+        {"plain, another case", "Software\\\\TENCENT\\\\lol", "software\\Tencent\\LOL"},
+        {"a letter escaped", "Software\\\\Tencent\\\\L\\x4fL", "Software\\Tencent\\LOL"},
+        {"a name beyond ASCII", "Software\\\\\\x817e\\x8baf", "Software\\腾讯"},
+        {"a hand-edited name in UTF-8", "Software\\\\\xe8\x85\xbe\xe8\xae\xaf", "Software\\腾讯"},
+        {"an empty name between two separators", "Software\\\\\\\\Tencent", "Software\\Tencent"},
+        {"a quote in a name", "Software\\\\Say \\\"hi\\\"", "Software\\Say \"hi\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("user.reg", "[Software\\\\Other] 1700000000\n\"Value\"=\"other\"\n\n[" + c.line +
+                              "] 1700000000\r\n\"Value\"=\"found\"\r\n\n[Software\\\\Zzz] 1700000000\n"
+                              "\"Value\"=\"after\"\n");
+        Bytes value;
+        int type = 0;
+        EXPECT_EQ(Read(RegistryRoot::CurrentUser, c.subkey, "Value", value, type), 0);
+        EXPECT_EQ(value, Bytes("found") + '\0');
+    }
+}
+
+// Both views come from one pass over the file, whichever of them comes first in it.
+TEST_F(RegistryTest, TheThirtyTwoBitViewWinsWhereverTheFileListsIt) {
+    const std::string view =
+        "[Software\\\\Wow6432Node\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"view\"\n\n";
+    const std::string plain = "[Software\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"plain\"\n\n";
+    for (const std::string& file : {view + plain, plain + view}) {
+        Write("system.reg", file);
+        Bytes value;
+        int type = 0;
+        EXPECT_EQ(Read(RegistryRoot::LocalMachine, "SOFTWARE\\Tencent\\LOL", "InstallPath", value, type), 0);
+        EXPECT_EQ(value, Bytes("view") + '\0');
+    }
+}
+
 TEST_F(RegistryTest, APrefixWithoutTheThirtyTwoBitViewReadsThePlainKey) {
     Write("system.reg", "[Software\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"C:\\\\Games\\\\LOL\"\n");
     Write("user.reg", "[Software\\\\Wine] 1700000000\n\"Version\"=\"win7\"\n");
