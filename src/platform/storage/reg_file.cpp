@@ -76,14 +76,9 @@ std::string SpelledKey(const QStringList& names) {
     return spelled;
 }
 
-bool SameIgnoringAsciiCase(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(),
-                                                     [](char a, char b) { return AsciiLower(a) == b; });
-}
-
-// Whether a key line spells its path ("Software\\Wine" in "[Software\\Wine] 1700000000") in plain
-// ASCII, its names separated by escaped backslashes. A path with escapes, bytes beyond ASCII or an
-// empty name, which decoding drops, takes decoding.
+// Whether a key line spells a path (what follows "[Software\\Wine" in "[Software\\Wine\\Fonts] ...")
+// in plain ASCII, its names separated by escaped backslashes. A path with escapes, bytes beyond
+// ASCII or an empty name, which decoding drops, takes decoding.
 bool IsPlainKeyPath(std::string_view raw) {
     bool nameEmpty = true;
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -102,6 +97,33 @@ bool IsPlainKeyPath(std::string_view raw) {
     return !nameEmpty;
 }
 
+enum class Relation { Other, Same, Below };
+
+// How a key line's path relates to a key spelled in plain ASCII, told from the bytes where they can
+// tell it: up to where the two part they spell the same names, and a plain character where they
+// part stands for itself. Anything else (an escape, a byte beyond ASCII) takes decoding: none.
+std::optional<Relation> RelationByBytes(std::string_view raw, std::string_view spelled) {
+    std::size_t i = 0;
+    while (i < raw.size() && i < spelled.size() && AsciiLower(raw[i]) == spelled[i])
+        ++i;
+    if (i == spelled.size()) {
+        const std::string_view rest = raw.substr(i);
+        if (rest.empty())
+            return Relation::Same;
+        if (rest.starts_with("\\\\") && IsPlainKeyPath(rest.substr(2)))
+            return Relation::Below;
+        if (IsPlainKeyCharacter(static_cast<unsigned char>(rest[0])))
+            return Relation::Other; // the last name goes on
+        return std::nullopt;
+    }
+    // The line's path ends early, so its names are fewer; or a character that stands for itself
+    // differs, unless it follows the first backslash of a separator, which makes it an escape.
+    const bool midSeparator = i > 0 && spelled[i - 1] == '\\' && spelled[i] == '\\';
+    if (i == raw.size() || (!midSeparator && IsPlainKeyCharacter(static_cast<unsigned char>(raw[i]))))
+        return Relation::Other;
+    return std::nullopt;
+}
+
 QStringList DecodedKeyNames(std::string_view raw) {
     QString inner = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())) + '"';
     int end = 0;
@@ -116,24 +138,16 @@ struct WantedKey {
     bool read = false; // its section has ended
 };
 
-enum class Relation { Other, Same, Below };
-
-// How the key of a line relates to a wanted key; the line's path in both forms is worked out once
-// per line, and decoded only when the bytes cannot tell.
+// How the key of a line relates to a wanted key, its path decoded only when the bytes cannot tell,
+// and then once for all the wanted keys.
 class KeyLine {
   public:
-    explicit KeyLine(std::string_view raw) : m_raw(raw), m_plain(IsPlainKeyPath(raw)) {}
+    explicit KeyLine(std::string_view raw) : m_raw(raw) {}
 
     Relation To(const WantedKey& wanted) {
-        if (m_plain && !wanted.spelled.empty()) {
-            const std::string_view spelled = wanted.spelled;
-            if (SameIgnoringAsciiCase(m_raw, spelled))
-                return Relation::Same;
-            const bool below = m_raw.size() > spelled.size() + 2 &&
-                               SameIgnoringAsciiCase(m_raw.substr(0, spelled.size()), spelled) &&
-                               m_raw.substr(spelled.size(), 2) == "\\\\";
-            return below ? Relation::Below : Relation::Other;
-        }
+        if (!wanted.spelled.empty())
+            if (std::optional<Relation> told = RelationByBytes(m_raw, wanted.spelled))
+                return *told;
         if (!m_decoded)
             m_decoded = DecodedKeyNames(m_raw);
         if (*m_decoded == wanted.names)
@@ -145,7 +159,6 @@ class KeyLine {
 
   private:
     std::string_view m_raw;
-    bool m_plain;
     std::optional<QStringList> m_decoded;
 };
 

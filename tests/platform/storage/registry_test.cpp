@@ -109,10 +109,17 @@ TEST_F(RegistryTest, KeysAreFoundHoweverTheirLinesSpellThem) {
         {"a hand-edited name in UTF-8", "Software\\\\\xe8\x85\xbe\xe8\xae\xaf", "Software\\腾讯"},
         {"an empty name between two separators", "Software\\\\\\\\Tencent", "Software\\Tencent"},
         {"a quote in a name", "Software\\\\Say \\\"hi\\\"", "Software\\Say \"hi\""},
+        // A backslash escaped as a character of its own still separates names, as decoding gives it.
+        {"a separator escaped", "Software\\\\Tencent\\x5cLOL", "Software\\Tencent\\LOL"},
     };
+    // Keys that nearly match come first: taking one of them would read its value instead.
+    const std::string nearMisses = "[Software\\\\Tencent\\\\LOLX] 1700000000\n\"Value\"=\"wrong\"\n\n"
+                                   "[Software\\\\Tencent\\\\LO] 1700000000\n\"Value\"=\"wrong\"\n\n"
+                                   "[Software\\\\Tencent\\\\L\\\\OL] 1700000000\n\"Value\"=\"wrong\"\n\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Write("user.reg", "[Software\\\\Other] 1700000000\n\"Value\"=\"other\"\n\n[" + c.line +
+        Write("user.reg", "[Software\\\\Other] 1700000000\n\"Value\"=\"other\"\n\n" + nearMisses + "[" +
+                              c.line +
                               "] 1700000000\r\n\"Value\"=\"found\"\r\n\n[Software\\\\Zzz] 1700000000\n"
                               "\"Value\"=\"after\"\n");
         Bytes value;
