@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -96,6 +97,8 @@ Measurement Run(const char* self, std::vector<std::string> arguments, bool withR
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    // Qt's notes about the environment would only clutter the figures.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const long long start = MonotonicNanoseconds();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv.data(), environ);
@@ -196,7 +199,9 @@ int main(int argc, char** argv) {
     std::printf("  bare Qt window                         %7.1f ms\n", bareMs);
     std::printf("  main window, no registry               %7.1f ms  %.2fx the bare window\n", Median(plain),
                 Median(plain) / bareMs);
-    std::printf("  main window, system.reg of %5.2f MB    %7.1f ms  %.2fx the bare window\n",
-                static_cast<double>(registrySize) / 1e6, Median(large), Median(large) / bareMs);
+    std::printf(
+        "  main window, system.reg of %5.2f MB    %7.1f ms  %.2fx the bare window (the registry: %+.1f ms)\n",
+        static_cast<double>(registrySize) / 1e6, Median(large), Median(large) / bareMs,
+        Median(large) - Median(plain));
     return 0;
 }

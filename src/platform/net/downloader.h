@@ -2,6 +2,7 @@
 
 // The downloader: one task at a time, fetched over several connections by byte ranges on threads of
 // its own, written to disk under a temporary name as it arrives and moved into place when complete.
+// A task first removes the part files that killed downloads left in its folder.
 
 #include "platform/text/text.h"
 
@@ -33,7 +34,7 @@ struct TaskParam {
     int SendTimeout = 0;    // ms
     int ReceiveTimeout = 0; // ms without a byte before a connection is given up
     int StopWait = 0;       // ms that stopping waits for the connections
-    int ReceiveSize = 0;    // bytes asked for per receive
+    int ReceiveSize = 0;    // kept with the task; the downloader reads the socket in blocks of its own
     int SendSize = 0;
     DownloadMessageRoutine MessageRoutine = nullptr;
     DownloadEventRoutine EventRoutine = nullptr;

@@ -227,19 +227,20 @@ TEST_F(DownloaderTest, FetchesTheWholeFileOverFiveConnectionsAndReplacesTheOldOn
     EXPECT_EQ(events[1].task, events[1].taskAgain);
 
     // One request learns the size; four more fetch the other fifths. A connection that finishes
-    // early may take over part of another's fifth after that.
-    std::vector<std::string> ranges;
+    // early may take over part of another's fifth besides.
+    std::set<std::string> ranges;
     for (const auto& request : m_server.Requests())
         for (const auto& line : request.headerLines)
             if (line.rfind("Range:", 0) == 0)
-                ranges.push_back(line);
-    ASSERT_GE(ranges.size(), 5u);
+                ranges.insert(line);
     const std::size_t fifth = (m_content.size() + 4) / 5;
-    std::set<std::string> expected = {"Range: bytes=0-"};
+    std::set<std::string> fifths = {"Range: bytes=0-"};
     for (std::size_t start = fifth; start < m_content.size(); start += fifth)
-        expected.insert("Range: bytes=" + std::to_string(start) + "-" +
-                        std::to_string(std::min(start + fifth, m_content.size()) - 1));
-    EXPECT_EQ(std::set<std::string>(ranges.begin(), ranges.begin() + 5), expected);
+        fifths.insert("Range: bytes=" + std::to_string(start) + "-" +
+                      std::to_string(std::min(start + fifth, m_content.size()) - 1));
+    EXPECT_EQ(fifths.size(), 5u);
+    for (const std::string& range : fifths)
+        EXPECT_EQ(ranges.count(range), 1u) << range;
 
     EXPECT_EQ(platform::DownloadGetDoneLength(m_download), 0);
     EXPECT_EQ(platform::DownloadGetSpeed(m_download), 0);
