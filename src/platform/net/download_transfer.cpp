@@ -279,7 +279,8 @@ std::optional<std::size_t> Transfer::TakeOver(const Connection& taker, Clock::ti
     if (!victim)
         return std::nullopt;
     ByteRange& running = m_ranges[victim->m_range].bytes;
-    std::optional<long long> cut = StealPoint(running, victim->Rate(now), taker.Rate(now), MinRange);
+    // The taker is idle: its rate is the one its last request ended with.
+    std::optional<long long> cut = StealPoint(running, victim->Rate(now), taker.m_rate, MinRange);
     if (!cut)
         return std::nullopt;
     Range part;
