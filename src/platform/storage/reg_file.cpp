@@ -1,10 +1,14 @@
 #include "platform/storage/reg_file.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform::registry {
@@ -162,16 +166,38 @@ class KeyLine {
     std::optional<QStringList> m_decoded;
 };
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in)
-        return {};
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
+// The file's bytes. The buffer is left uninitialised before the read fills it: a process that has
+// just started pays for every page it touches, and the registry is read while the first window
+// waits to be painted.
+class FileBytes {
+  public:
+    explicit FileBytes(const std::filesystem::path& file) {
+        const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        struct stat status {};
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            const auto size = static_cast<std::size_t>(status.st_size);
+            m_buffer.reset(new char[size]);
+            std::size_t done = 0;
+            for (ssize_t count = 0; done < size; done += static_cast<std::size_t>(count)) {
+                count = read(descriptor, m_buffer.get() + done, size - done);
+                if (count < 0 && errno == EINTR)
+                    count = 0;
+                else if (count <= 0)
+                    break;
+            }
+            m_size = done;
+        }
+        close(descriptor);
+    }
+
+    std::string_view Bytes() const { return {m_buffer.get(), m_size}; }
+
+  private:
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
+};
 
 // hex bytes "01,ff,..." (already joined across continued lines).
 Bytes ParseHex(const QString& text) {
@@ -285,13 +311,14 @@ RegistryKey ReadRegistryKey(const std::filesystem::path& file, const std::vector
         key.spelled = SpelledKey(key.names);
         wanted.push_back(std::move(key));
     }
-    const std::string bytes = ReadWholeFile(file);
+    const FileBytes contents(file);
+    const std::string_view bytes = contents.Bytes();
     WantedKey* section = nullptr; // the wanted key whose values the lines are
     QString pending;              // a value whose hex data continues on the next lines
     // Once the first choice has been read whole, the others no longer matter.
     for (std::size_t position = 0; position < bytes.size() && !(wanted.empty() || wanted.front().read);) {
         std::size_t end = bytes.find('\n', position);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = bytes.size();
         std::string_view line(bytes.data() + position, end - position);
         position = end + 1;
