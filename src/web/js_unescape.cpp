@@ -1,12 +1,14 @@
 #include "web/js_unescape.h"
 
+#include "platform/text/charset.h"
 #include "platform/text/script_engine.h"
+#include "platform/text/script_literal.h"
 
 namespace web {
 namespace {
 
-// Line ends and apostrophes would end the string literal the text is placed in, so they travel
-// through the script as placeholders.
+// Line ends and apostrophes travel through the decoding as placeholders, as they would through the
+// string literal of a script.
 const Text LineEnd = "\r\n";
 const Text LineEndPlaceholder = "{$}";
 const Text Apostrophe = "'";
@@ -23,9 +25,19 @@ Text JsUnescape(const Text& text) {
     prepared = ReplaceText(prepared, "\\u", "%u");
     prepared = ReplaceText(prepared, Apostrophe, ApostrophePlaceholder);
 
+    // The text is the body of a string literal whose value goes to the engine's unescape; the literal
+    // is read here, so nothing of the text is ever compiled.
+    std::u16string body = platform::MultiByteToWide(platform::CodePageAnsi, prepared.data(), prepared.size());
+    std::optional<std::u16string> literal = platform::ScriptStringLiteralValue(body);
+    if (!literal)
+        return {};
     platform::ScriptEngine engine;
-    engine.ExecuteStatement("function xx(){var x='" + prepared + "';return unescape(x);}");
-    Text decoded = engine.Run("xx");
+    std::optional<std::u16string> unescaped = engine.Call("unescape", *literal);
+    if (!unescaped)
+        return {};
+    // A text ends at its first zero byte.
+    Text decoded = platform::BytesToText(
+        platform::WideToMultiByte(platform::CodePageAnsi, unescaped->data(), unescaped->size(), false));
 
     decoded = ReplaceText(decoded, ApostrophePlaceholder, Apostrophe);
     return ReplaceText(decoded, LineEndPlaceholder, LineEnd);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Decodes the \uXXXX escapes of the hero names in the game site's weekly-free script by letting the
-// script engine's unescape do it.
+// Decodes the \uXXXX escapes of the hero names in the game site's weekly-free script with the script
+// engine's unescape. The text is read as the body of a single-quoted string literal (its escapes take
+// effect) and handed to the engine as a value.
 
 #include "platform/text/text.h"
 
@@ -9,7 +10,8 @@ namespace web {
 
 using platform::Text;
 
-// The decoded text (GBK); the empty text when the engine cannot make sense of it.
+// The decoded text (GBK); the empty text where the literal would not compile (a lone line end inside,
+// a backslash at the very end, a malformed \x escape) or the engine fails.
 Text JsUnescape(const Text& text);
 
 } // namespace web

@@ -17,6 +17,9 @@ void PrintTo(const UnescapeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+const Text Injection = "\x80';return String.fromCharCode(80,87,78);}//";
+const Text EndlessLoop = "\x80';for(;;){}";
+
 class JsUnescapeTest : public testing::TestWithParam<UnescapeCase> {};
 
 TEST_P(JsUnescapeTest, DecodesAsTheScriptEngineDoes) {
@@ -41,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                     UnescapeCase{"LoneCarriageReturnInsideBreaksTheScript", "a\rb", ""},
                     UnescapeCase{"LeadingLoneCarriageReturnDropped", "\r\\u4e2d", "中"},
                     UnescapeCase{"TrailingBackslashBreaksTheScript", "abc\\", ""},
-                    UnescapeCase{"Empty", "", ""}),
+                    UnescapeCase{"Empty", "", ""},
+                    // A byte of 0x80 or above keeps the apostrophe after it from being swapped out (the
+                    // pair counts as one character); the apostrophe must stay text all the same.
+                    UnescapeCase{"ApostropheAfterAHighByteRunsNothing", Injection, Injection},
+                    UnescapeCase{"EndlessLoopAfterAHighByteRunsNothing", EndlessLoop, EndlessLoop},
+                    UnescapeCase{"ApostrophesAroundAHighByte", "'\x80'77", "'\x80'77"}),
     [](const testing::TestParamInfo<UnescapeCase>& param) { return param.param.name; });
 
 } // namespace

@@ -1,11 +1,15 @@
 #pragma once
 
 // A JavaScript engine (Duktape: ECMAScript 5.1 with the web-compatibility functions such as
-// unescape), which decodes the escaped hero names of the game site's weekly-free script by running
-// the language's own unescape on them (web/js_unescape.h). Texts cross into it and back as GBK;
-// scripts run with no access to anything outside the engine, since what they work on is downloaded.
+// unescape), which decodes the escaped hero names of the game site's weekly-free script
+// (web/js_unescape.h). Texts go in as values, never as script source; scripts reach nothing outside
+// the engine, and every call ends with an error once it has run for the engine's time limit, so no
+// script holds its thread.
 
-#include "platform/text/text.h"
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
 struct duk_hthread;
 
@@ -13,19 +17,24 @@ namespace platform {
 
 class ScriptEngine {
   public:
-    ScriptEngine();
+    static constexpr std::chrono::milliseconds DefaultTimeLimit{1000};
+
+    explicit ScriptEngine(std::chrono::milliseconds timeLimit = DefaultTimeLimit);
     ~ScriptEngine();
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
-    // Runs script text in the global scope, so that its function declarations stay defined; false
-    // when it does not compile or throws.
-    bool ExecuteStatement(const Text& script);
-    // The value of the global function `name` called without arguments, as text; the empty text
-    // when there is no such function, it throws, or it gives undefined or null.
-    Text Run(const Text& name);
+    // The value of the global function `name` called with `argument` as its one string argument,
+    // converted to a string, as UTF-16 code units; nullopt when there is no such function, or it
+    // throws, runs out of time or gives undefined or null.
+    std::optional<std::u16string> Call(std::string_view name, std::u16string_view argument);
+
+    // The moment after which the running call fails; the engine looks at it now and then.
+    using Deadline = std::chrono::steady_clock::time_point;
 
   private:
+    std::chrono::milliseconds m_timeLimit;
+    Deadline m_deadline = Deadline::max();
     duk_hthread* m_context;
 };
 
