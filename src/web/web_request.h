@@ -43,9 +43,9 @@ struct WebRequestArgs {
 };
 
 // The whole response body, whatever its status; empty when no request could be made (a URL without
-// a host; then nothing is written) or no response came. `location` becomes the value of the last
-// header line holding "Location:", or, when there is none, the raw header block if it was empty on
-// entry.
+// a host; then nothing is written) or no response came, which a body longer than MaxResponseBody
+// (16 MiB) counts as. `location` becomes the value of the last header line holding "Location:", or,
+// when there is none, the raw header block if it was empty on entry.
 Bytes WebRequest(const Text& url, const WebRequestArgs& args = {});
 // The body converted from UTF-8 to GBK.
 Text WebRequestText(const Text& url, const WebRequestArgs& args = {});

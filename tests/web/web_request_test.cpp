@@ -1,4 +1,5 @@
 #include "support/refusing_port.h"
+#include "support/sized_bodies.h"
 #include "support/stand_in_server.h"
 #include "support/utf8_literal.h"
 #include "web/web_request.h"
@@ -246,6 +247,22 @@ TEST_F(WebRequestTest, TheCallersOverallTimeOutEndsARequestThatGetsNoAnswer) {
     m_server.Misbehave("/page", {.delay = std::chrono::milliseconds(500), .times = 1});
     EXPECT_EQ(WebRequest(Url("/page"), {.method = 1, .rawHeaders = &rawHeaders}), "posted");
     EXPECT_EQ(platform::LeftText(rawHeaders, 12), "HTTP/1.1 200");
+}
+
+// An endless body is cut off at the limit and the request counts as answered by nothing: no body and
+// none of the response's cookies.
+TEST(WebRequestBodyLimit, ABodyOverTheLimitIsAFailedRequest) {
+    test::StandInServer server;
+    test::AddSizedBodies(server);
+    server.Start();
+    Text cookies = "a=1", returnedCookies, rawHeaders = "old";
+    EXPECT_EQ(
+        WebRequest(server.Url("/endless"),
+                   {.cookies = &cookies, .returnedCookies = &returnedCookies, .rawHeaders = &rawHeaders}),
+        "");
+    EXPECT_EQ(returnedCookies, "");
+    EXPECT_EQ(rawHeaders, "");
+    EXPECT_EQ(cookies, "a=1");
 }
 
 TEST_F(WebRequestTest, AUrlWithoutAHostMakesNoRequestAndWritesNothing) {

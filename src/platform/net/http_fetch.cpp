@@ -1,15 +1,12 @@
 #include "platform/net/http_fetch.h"
 
 #include "platform/net/curl_common.h"
+#include "platform/net/response_limit.h"
 
 #include <memory>
 
 namespace platform {
 namespace {
-
-// Pictures and scripts are small; a body beyond this is no answer the program can use, and reading
-// it whole would let one server exhaust the memory.
-constexpr std::size_t MaxBody = 64u << 20;
 
 struct Body {
     Bytes bytes;
@@ -17,7 +14,7 @@ struct Body {
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* body = static_cast<Body*>(user);
-    if (body->bytes.size() + size * count > MaxBody)
+    if (body->bytes.size() + size * count > MaxResponseBody)
         return 0; // ends the transfer with a write error
     body->bytes.append(data, size * count);
     return size * count;

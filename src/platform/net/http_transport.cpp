@@ -1,6 +1,7 @@
 #include "platform/net/http_transport.h"
 
 #include "platform/net/curl_common.h"
+#include "platform/net/response_limit.h"
 #include "platform/text/charset.h"
 
 #include <curl/curl.h>
@@ -65,12 +66,18 @@ HeaderList BuildHeaderList(const Text& headerLines, bool sendsBody) {
 
 struct Collected {
     bool statusSeen = false;
+    bool bodyTooLong = false;
     Bytes body;
     Text rawHeaders;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<Collected*>(user)->body.append(data, size * count);
+    auto* collected = static_cast<Collected*>(user);
+    if (collected->body.size() + size * count > MaxResponseBody) {
+        collected->bodyTooLong = true;
+        return 0; // ends the transfer with a write error
+    }
+    collected->body.append(data, size * count);
     return size * count;
 }
 
@@ -148,6 +155,8 @@ std::optional<HttpTransportResponse> HttpTransport(const HttpTransportRequest& r
     curl_easy_perform(handle);
 
     HttpTransportResponse response;
+    if (collected.bodyTooLong)
+        return response;
     response.responded = collected.statusSeen;
     response.body = std::move(collected.body);
     if (collected.statusSeen)

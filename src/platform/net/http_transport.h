@@ -36,7 +36,8 @@ struct HttpTransportResponse {
     Text rawHeaders;
 };
 
-// nullopt when the request cannot be set up at all; otherwise what came back, if anything.
+// nullopt when the request cannot be set up at all; otherwise what came back, if anything. A body
+// longer than MaxResponseBody (response_limit.h) ends the transfer and counts as no response.
 std::optional<HttpTransportResponse> HttpTransport(const HttpTransportRequest& request);
 
 } // namespace platform

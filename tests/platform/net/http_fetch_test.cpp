@@ -1,5 +1,7 @@
 #include "platform/net/http_fetch.h"
+#include "platform/net/response_limit.h"
 #include "support/refusing_port.h"
+#include "support/sized_bodies.h"
 #include "support/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ class HttpFetchTest : public testing::Test {
         m_server.Get("", "/to-file", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/hostname", 302);
         });
+        test::AddSizedBodies(m_server);
         m_server.Start();
     }
 
@@ -65,6 +68,15 @@ TEST_F(HttpFetchTest, TheCallersOverallTimeOutEndsAFetchThatGetsNoAnswer) {
 
     m_server.Misbehave("/free.js", {.delay = std::chrono::milliseconds(500), .times = 1});
     EXPECT_EQ(platform::HttpReadFile(m_server.Url("/free.js")), "var free = {\"name\":\"x\"};");
+}
+
+TEST_F(HttpFetchTest, GivesNothingForABodyOverTheLimit) {
+    EXPECT_EQ(
+        platform::HttpReadFile(m_server.Url("/bytes/" + std::to_string(platform::MaxResponseBody))).size(),
+        platform::MaxResponseBody);
+    EXPECT_EQ(platform::HttpReadFile(m_server.Url("/bytes/" + std::to_string(platform::MaxResponseBody + 1))),
+              "");
+    EXPECT_EQ(platform::HttpReadFile(m_server.Url("/endless")), "");
 }
 
 TEST_F(HttpFetchTest, FetchesOnlyWebAddresses) {

@@ -1,5 +1,7 @@
 #include "platform/net/http_transport.h"
+#include "platform/net/response_limit.h"
 #include "support/refusing_port.h"
+#include "support/sized_bodies.h"
 #include "support/stand_in_server.h"
 
 #include <cstdlib>
@@ -127,6 +129,32 @@ TEST(HttpTransportLargeHeaders, AHeaderBlockOverFiveThousandBytesArrivesWhole) {
     EXPECT_NE(answer->rawHeaders.find("X-Padding: " + padding + "\r\n"), std::string::npos);
     EXPECT_NE(answer->rawHeaders.find("Location: http://x/y\r\n"), std::string::npos);
     EXPECT_EQ(answer->body, "body");
+}
+
+// A body over the limit ends the transfer and counts as no response: nothing of it comes back.
+TEST(HttpTransportBodyLimit, ABodyOverTheLimitCountsAsNoResponse) {
+    test::StandInServer server;
+    test::AddSizedBodies(server);
+    server.Start();
+    struct Case {
+        std::string path;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"/bytes/" + std::to_string(MaxResponseBody), true},
+        {"/bytes/" + std::to_string(MaxResponseBody + 1), false},
+        {"/endless", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpTransportRequest request;
+        request.url = server.Url(c.path);
+        auto answer = HttpTransport(request);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->responded, c.whole);
+        EXPECT_EQ(answer->body.size(), c.whole ? MaxResponseBody : 0);
+        EXPECT_EQ(answer->rawHeaders.empty(), !c.whole);
+    }
 }
 
 TEST_F(HttpTransportTest, ByteRangesAreServedUnlessTheServerIgnoresThem) {
