@@ -3,7 +3,7 @@
 // Writes N files (40 by default) of MIB mebibytes in all (200 by default) to a temporary folder,
 // packs them with libzip (deflate), unpacks the archive with ZipExtract and prints the throughput (of
 // the unpacked bytes) and the process's peak resident memory. Entries are streamed to disk, so the
-// peak should not grow with the archive.
+// peak should not grow with the archive. The size may not exceed MaxUnpackedSize (512 MiB).
 
 #include "platform/storage/files.h"
 #include "platform/storage/zip_extract.h"
@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
             files = std::max(1, std::stoi(argv[i + 1]));
     }
     const std::size_t total = mib << 20;
+    if (total > platform::MaxUnpackedSize) {
+        std::printf("%zu MiB is above the %llu MiB that an archive may unpack to\n", mib,
+                    static_cast<unsigned long long>(platform::MaxUnpackedSize >> 20));
+        return 1;
+    }
 
     auto folder = std::filesystem::temp_directory_path() / ("bench-unzip-" + std::to_string(getpid()));
     auto sources = folder / "sources";

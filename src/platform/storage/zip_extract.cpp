@@ -1,8 +1,10 @@
 #include "platform/storage/zip_extract.h"
 
 #include "platform/storage/files.h"
+#include "platform/storage/staged_folder.h"
 #include "platform/text/charset.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -31,6 +33,7 @@ struct Entry {
     zip_uint64_t index = 0;
     std::vector<std::string> parts;
     bool directory = false;
+    zip_uint64_t size = 0; // as the archive declares it
 };
 
 // The entry's name in UTF-8. libzip's strict reading converts an unmarked name from code page 437,
@@ -85,17 +88,18 @@ std::optional<Entry> PlanEntry(zip_t* archive, zip_uint64_t index) {
 
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) != 0)
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         return std::nullopt;
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         return std::nullopt;
     if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
         return std::nullopt;
+    entry.size = stat.size;
     return entry;
 }
 
-// The folder for the first `levels` parts, made where missing. A level that exists as a link or a
-// file is refused, so nothing is ever written through a link that stands in the folder.
+// The folder for the first `levels` parts, made where missing. A level that exists as a file (an
+// earlier entry of that name) or a link is refused.
 std::optional<std::filesystem::path> MakeFolders(const std::filesystem::path& root, const Entry& entry,
                                                  std::size_t levels) {
     std::filesystem::path path = root;
@@ -112,17 +116,18 @@ std::optional<std::filesystem::path> MakeFolders(const std::filesystem::path& ro
     return path;
 }
 
+// Reads no more than the declared size and one byte beyond it, so an entry that would inflate past
+// what it declares is stopped at once instead of filling the disk.
 bool CopyEntry(zip_t* archive, const Entry& entry, int target) {
     std::unique_ptr<zip_file_t, EntryFileCloser> source(zip_fopen_index(archive, entry.index, 0));
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (!source || zip_stat_index(archive, entry.index, 0, &stat) != 0)
+    if (!source)
         return false;
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t copied = 0;
-    for (;;) {
+    while (copied <= entry.size) {
+        zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), entry.size - copied + 1);
         // A CRC mismatch or a cut-off entry shows as -1 here.
-        zip_int64_t got = zip_fread(source.get(), buffer.data(), buffer.size());
+        zip_int64_t got = zip_fread(source.get(), buffer.data(), wanted);
         if (got < 0)
             return false;
         if (got == 0)
@@ -137,32 +142,31 @@ bool CopyEntry(zip_t* archive, const Entry& entry, int target) {
         }
         copied += static_cast<zip_uint64_t>(got);
     }
-    return !(stat.valid & ZIP_STAT_SIZE) || copied == stat.size;
+    return copied == entry.size;
 }
 
-// Written under a temporary name and renamed over the target, so a bad entry never leaves half a
-// file under its own name, and a file already there is replaced whole.
+// The staging folder is the program's own, so the file is written under its name directly; a later
+// entry of the same name replaces it, as it would replace a file of the target.
 bool ExtractFile(zip_t* archive, const Entry& entry, const std::filesystem::path& root) {
     auto folder = MakeFolders(root, entry, entry.parts.size() - 1);
     if (!folder)
         return false;
     std::filesystem::path target = *folder / entry.parts.back();
-    struct stat status {};
-    if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        return false;
-
-    std::string pattern = (*folder / ("." + entry.parts.back() + ".XXXXXX")).string();
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    int file = mkstemp(temporary.data());
+    int file = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (file < 0)
         return false;
-    bool copied = CopyEntry(archive, entry, file) && fchmod(file, 0644) == 0;
-    copied = close(file) == 0 && copied;
-    if (copied && rename(temporary.data(), target.c_str()) == 0)
-        return true;
-    unlink(temporary.data());
-    return false;
+    bool copied = CopyEntry(archive, entry, file);
+    return close(file) == 0 && copied;
+}
+
+// The room on the file system that holds `folder`, or the nearest of its parents that exists.
+std::uintmax_t FreeSpace(std::filesystem::path folder) {
+    std::error_code error;
+    while (!std::filesystem::exists(folder, error) && folder.has_parent_path() &&
+           folder != folder.parent_path())
+        folder = folder.parent_path();
+    std::filesystem::space_info space = std::filesystem::space(folder, error);
+    return error ? 0 : space.available;
 }
 
 } // namespace
@@ -178,27 +182,33 @@ int ZipExtract(const Text& archivePath, const Text& folder) {
     if (!archive)
         return 0;
 
-    // Every name is judged before anything is written: one bad entry fails the archive untouched.
+    // Every entry is judged before anything is written: one bad name, or more to unpack than the limit
+    // or the free space allows, fails the archive untouched.
     std::vector<Entry> entries;
+    zip_uint64_t unpackedSize = 0;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         auto entry = PlanEntry(archive.get(), static_cast<zip_uint64_t>(index));
-        if (!entry)
+        if (!entry || entry->size > MaxUnpackedSize - unpackedSize)
             return 0;
+        unpackedSize += entry->size;
         entries.push_back(std::move(*entry));
     }
-
     auto root = NativePath(folder);
-    std::filesystem::create_directories(root, error);
-    if (!std::filesystem::is_directory(root, error))
+    if (unpackedSize > FreeSpace(root))
+        return 0;
+
+    // Unpacked beside the target's files and moved into place only once every entry is whole.
+    StagedFolder staged(root);
+    if (!staged.IsReady())
         return 0;
     for (const Entry& entry : entries) {
-        bool done = entry.directory ? MakeFolders(root, entry, entry.parts.size()).has_value()
-                                    : ExtractFile(archive.get(), entry, root);
+        bool done = entry.directory ? MakeFolders(staged.Staging(), entry, entry.parts.size()).has_value()
+                                    : ExtractFile(archive.get(), entry, staged.Staging());
         if (!done)
             return 0;
     }
-    return 1;
+    return staged.Commit() ? 1 : 0;
 }
 
 } // namespace platform

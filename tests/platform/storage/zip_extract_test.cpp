@@ -3,9 +3,14 @@
 #include "support/temporary_program_directory.h"
 #include "support/utf8_literal.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <ostream>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -45,6 +50,34 @@ void MakeZip(const fs::path& path, const std::vector<ZipEntry>& entries, bool st
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+// Rewrites the uncompressed size that the archive declares for each entry, in its local header and
+// in the central directory alike, as a forged archive would.
+void DeclareSizes(const fs::path& path, const std::vector<std::uint32_t>& sizes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto number = [&](std::size_t at, int width) {
+        std::uint32_t value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    std::size_t end = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_EQ(number(end + 10, 2), sizes.size());
+    std::size_t header = number(end + 16, 4);
+    for (std::uint32_t size : sizes) {
+        put(header + 24, size);
+        put(number(header + 42, 4) + 22, size);
+        header += 46 + number(header + 28, 2) + number(header + 30, 2) + number(header + 32, 2);
+    }
+    file.seekp(0);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -64,6 +97,14 @@ std::vector<fs::path> Contents(const fs::path& folder) {
         for (const auto& entry : fs::recursive_directory_iterator(folder))
             found.push_back(fs::relative(entry.path(), folder));
     std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Every file and folder below `folder` with the file's content.
+std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
+    std::map<fs::path, std::string> found;
+    for (const fs::path& name : Contents(folder))
+        found[name] = fs::is_directory(folder / name) ? "(folder)" : ReadFile(folder / name);
     return found;
 }
 
@@ -154,7 +195,8 @@ TEST_F(ZipExtractTest, MissingDamagedAndForeignArchives) {
     std::ofstream(m_base / "notes.zip") << "this is no archive at all";
     EXPECT_EQ(Extract(m_base / "notes.zip"), 0);
 
-    // A stored entry with one byte changed: its CRC no longer matches, and no half file remains.
+    // A stored entry with one byte changed: its CRC no longer matches; neither it nor the whole
+    // entry before it is unpacked.
     const std::string content(5000, 'A');
     MakeZip(m_archive, {{"first.txt", "whole"}, {"data.bin", content}}, true);
     std::string bytes = ReadFile(m_archive);
@@ -163,9 +205,81 @@ TEST_F(ZipExtractTest, MissingDamagedAndForeignArchives) {
     bytes[at + 2500] = 'B';
     std::ofstream(m_archive, std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_EQ(Extract(m_archive), 0);
-    EXPECT_FALSE(fs::exists(TargetPath() / "data.bin"));
-    for (const fs::path& name : Contents(TargetPath()))
-        EXPECT_EQ(name, "first.txt");
+    EXPECT_TRUE(Contents(TargetPath()).empty());
+}
+
+struct FailedArchiveCase {
+    const char* name;
+    std::vector<ZipEntry> entries;
+    std::vector<std::uint32_t> declaredSizes; // forged sizes, one per entry; empty: the true ones
+    bool badCrcInLastEntry = false;
+};
+
+void PrintTo(const FailedArchiveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZipExtractFailureTest : public ZipExtractTest, public testing::WithParamInterface<FailedArchiveCase> {};
+
+// The target holds the game's textures; whatever fails, they stay as they were and nothing of the
+// archive, or of its unpacking, is left in the folder.
+TEST_P(ZipExtractFailureTest, AFailedArchiveLeavesTheFolderAsItWas) {
+    const FailedArchiveCase& c = GetParam();
+    fs::create_directories(TargetPath() / "sub");
+    std::ofstream(TargetPath() / "readme.txt") << "the game's own";
+    std::ofstream(TargetPath() / "sub" / "texture.dds") << "the game's texture";
+    const auto before = Snapshot(TargetPath());
+
+    MakeZip(m_archive, c.entries, true);
+    if (!c.declaredSizes.empty())
+        DeclareSizes(m_archive, c.declaredSizes);
+    if (c.badCrcInLastEntry) {
+        std::string bytes = ReadFile(m_archive);
+        bytes[bytes.rfind(c.entries.back().content)] ^= 1;
+        std::ofstream(m_archive, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    EXPECT_EQ(Extract(m_archive), 0);
+    EXPECT_EQ(Snapshot(TargetPath()), before);
+}
+
+const std::string DeepName = [] {
+    std::string name;
+    for (int level = 0; level < 2100; ++level)
+        name += "d/";
+    return name + "deep.txt";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZipExtractFailureTest,
+    testing::Values(
+        FailedArchiveCase{
+            "BadCrcInTheSecondEntry", {{"readme.txt", "new"}, {"data.bin", "payload"}}, {}, true},
+        // Deeper than any path may be: the levels made before the failure go too.
+        FailedArchiveCase{"DeepNesting", {{"readme.txt", "new"}, {DeepName, "deep"}}},
+        FailedArchiveCase{"OneEntryOverTheLimit",
+                          {{"readme.txt", "new"}, {"big.dds", "small"}},
+                          {3, static_cast<std::uint32_t>(platform::MaxUnpackedSize + 1)}},
+        FailedArchiveCase{"EntriesAddingUpOverTheLimit",
+                          {{"readme.txt", "new"}, {"0", "x"}, {"1", "x"}, {"2", "x"}, {"3", "x"}, {"4", "x"}},
+                          {3, 100000000, 100000000, 100000000, 100000000, 100000000}},
+        FailedArchiveCase{
+            "InflatesPastItsDeclaredSize", {{"readme.txt", "new"}, {"grows", "abcdef"}}, {3, 3}},
+        FailedArchiveCase{"FileWhereTheFolderHasAFolder", {{"readme.txt", "new"}, {"sub", "a file"}}},
+        FailedArchiveCase{"FolderWhereTheFolderHasAFile", {{"readme.txt", "new"}, {"readme.txt/x", "x"}}}),
+    [](const testing::TestParamInfo<FailedArchiveCase>& param) { return param.param.name; });
+
+// An entry that inflates far beyond what it declares is stopped at once, not once it is whole: with
+// files limited to 1 MiB, unpacking 10 MiB that declare 1000 bytes fails quietly instead of being
+// killed by the limit.
+TEST_F(ZipExtractTest, AnEntryIsNeverWrittenPastItsDeclaredSize) {
+    MakeZip(m_archive, {{"zeros.bin", std::string(10u << 20, '\0')}});
+    DeclareSizes(m_archive, {1000});
+    auto extractWithSmallFiles = [this] {
+        const rlimit limit{1u << 20, 1u << 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(Extract(m_archive) == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(extractWithSmallFiles(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
