@@ -2,8 +2,10 @@
 
 #include "downloads/download_completion.h"
 #include "platform/net/downloader.h"
+#include "platform/text/charset.h"
 #include "state/program_state.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace downloads {
@@ -21,27 +23,40 @@ namespace {
 std::mutex StartedMutex;
 StartedDownload Started;
 
-// Steps over a double-byte character as one unit, so that its second byte is never taken for a
-// separator or a control character.
-bool HasUnsafeByte(const Text& name) {
+// Every byte of 0x80 or above leads a double-byte character, so a GBK trail byte (0x40 to 0xFE, not
+// 0x7F) must follow it.
+bool LeadBytesHaveTrailBytes(const Text& name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (byte >= 0x80) {
-            ++i;
+        if (static_cast<unsigned char>(name[i]) < 0x80)
             continue;
-        }
-        if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == ':')
-            return true;
+        if (++i == name.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(name[i]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
     }
-    return false;
+    return true;
+}
+
+bool IsUnsafeByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == ':';
 }
 
 } // namespace
 
+// The name becomes a path by way of UTF-8. A pair of bytes that GBK does not know would come apart
+// there, its second byte standing alone (a backslash, say), so the name must convert and come back
+// unchanged, and it is the converted name that is searched for separators and control characters.
 bool IsSafeDownloadName(const Text& name) {
-    if (name.empty() || name == "." || platform::FindText(name, "..") != -1)
+    if (!LeadBytesHaveTrailBytes(name))
         return false;
-    return !HasUnsafeByte(name);
+    const std::string path = platform::GbkToUtf8(name);
+    if (platform::Utf8ToGbkText(path) != name)
+        return false;
+    if (path.empty() || path == "." || path.find("..") != std::string::npos)
+        return false;
+    return std::none_of(path.begin(), path.end(), IsUnsafeByte);
 }
 
 bool IsDownloadUrl(const Text& url) {

@@ -13,7 +13,8 @@ extern const platform::Text DownloadBusyText;
 extern const platform::Text DownloadFailedText;
 
 // The cloud disk reports the file name and it becomes a path: refuse what could leave the folder or
-// name no file (empty, ".", "..", separators, a drive letter or stream, control characters).
+// name no file (empty, ".", "..", separators, a drive letter or stream, control characters), also
+// where a byte of 0x80 or above lacks its trail byte or the pair is no GBK character.
 bool IsSafeDownloadName(const platform::Text& name);
 // True for an http or https address: a resolver failure text never reaches the downloader.
 bool IsDownloadUrl(const platform::Text& url);

@@ -40,6 +40,16 @@ TEST(DownloadName, OnlyAPlainFileNameIsSafe) {
         {"x\t.zip", false},
         {Text("x\0.zip", 6), false},
         {"x\x7F.zip", false},
+        // A byte of 0x80 or above needs a trail byte after it, and the pair must be a GBK character;
+        // otherwise its second byte stands alone once the name is a path.
+        {"\x80g.zip", true},
+        {"\x80/x.zip", false},
+        {"\x80\x5Cx.zip", false},
+        {"\xA1\x5Cx.zip", false},
+        {"\x81\x01.zip", false},
+        {"\x81\x7F.zip", false},
+        {"\xFF\x41.zip", false},
+        {"x.zip\x81", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
