@@ -227,6 +227,7 @@ bool DbOpen(const Text& path, const Text& password) {
         return false;
     // A wrong password shows as a file that is no database at the first read.
     bool accepted = PassesQuickCheck(opened.m_db) && SchemaIsOurs(opened.m_db) &&
+                    record_db::FieldRowsAreValid(opened.m_db) &&
                     ContentIsConsistent(opened.m_db, opened.m_recordCount);
     std::optional<std::map<int, FieldType>> fields;
     if (accepted)

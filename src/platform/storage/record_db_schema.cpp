@@ -27,6 +27,25 @@ double Saturate(double number, double low, double high) {
 
 } // namespace
 
+bool FieldRowsAreValid(sqlite3* db) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT number, type FROM fields", -1, &rows, nullptr) != SQLITE_OK)
+        return false;
+    int step = SQLITE_ROW;
+    bool valid = true;
+    while (valid && (step = sqlite3_step(rows)) == SQLITE_ROW) {
+        // The storage classes first: reading a value as text converts it in place.
+        bool stored =
+            sqlite3_column_type(rows, 0) == SQLITE_INTEGER && sqlite3_column_type(rows, 1) == SQLITE_TEXT;
+        sqlite3_int64 number = sqlite3_column_int64(rows, 0);
+        auto* type = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+        valid = stored && number >= 1 && number <= MaxFieldNumber && type &&
+                TypeFromName(std::string_view(type, static_cast<std::size_t>(sqlite3_column_bytes(rows, 1))));
+    }
+    sqlite3_finalize(rows);
+    return valid && step == SQLITE_DONE;
+}
+
 std::string_view TypeName(FieldType type) {
     for (const auto& [known, name] : TypeNames)
         if (known == type)

@@ -23,6 +23,14 @@ inline constexpr std::string_view ValuesTableSql =
     "CREATE TABLE field_values(record INTEGER NOT NULL REFERENCES records(number), "
     "field INTEGER NOT NULL REFERENCES fields(number), value, PRIMARY KEY(record, field)) WITHOUT ROWID";
 
+// The highest field number, as the CHECK of FieldsTableSql has it.
+inline constexpr long long MaxFieldNumber = 100000;
+
+// SQLite verifies CHECK constraints only when a row is written, never when a file is opened, so the
+// rows of a file from the network are checked here: every field's number within 1 to MaxFieldNumber
+// (a larger one would be cut to an int), its type one of the seven names, stored as text.
+bool FieldRowsAreValid(sqlite3* db);
+
 std::string_view TypeName(FieldType type);
 std::optional<FieldType> TypeFromName(std::string_view name);
 

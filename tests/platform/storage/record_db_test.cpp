@@ -144,6 +144,7 @@ TEST_F(RecordDbTest, OnlyTheRightPasswordOpensTheFile) {
 }
 
 TEST_F(RecordDbTest, AFileNotExactlyOursIsRefused) {
+    const std::string Unchecked = "PRAGMA ignore_check_constraints = ON; ";
     const std::vector<std::string> changes = {
         "CREATE TRIGGER t AFTER UPDATE ON field_values BEGIN DELETE FROM records; END",
         "CREATE VIEW v AS SELECT * FROM fields",
@@ -154,6 +155,13 @@ TEST_F(RecordDbTest, AFileNotExactlyOursIsRefused) {
         "INSERT INTO field_values VALUES(9, 3, 5)",            // a value of a record that does not exist
         "UPDATE field_values SET value = 'x' WHERE field = 3", // text in a numeric field
         "UPDATE field_values SET value = 7 WHERE field = 1",   // a number in a text field
+        // Rows that break a CHECK, which SQLite verifies only when a row is written.
+        Unchecked + "INSERT INTO fields VALUES(4294967297, 'int')", // would be cut to field 1
+        Unchecked + "INSERT INTO fields VALUES(0, 'int')",
+        Unchecked + "INSERT INTO fields VALUES(100001, 'int')",
+        Unchecked + "UPDATE fields SET type = CAST('short' AS BLOB) WHERE number = 3",
+        Unchecked + "UPDATE fields SET type = 'string' WHERE number = 1",
+        Unchecked + "INSERT INTO records VALUES(0)",
     };
     for (const std::string& change : changes) {
         SCOPED_TRACE(change);
