@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <ftw.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -134,6 +136,18 @@ bool WriteWholeFile(const Text& path, const Bytes& bytes) {
         return true;
     std::filesystem::remove(temporary, error);
     return false;
+}
+
+// nftw keeps a bounded number of folders open, where walking with one open folder per level (as
+// std::filesystem::remove_all does) runs out of file descriptors on a deep tree.
+void RemoveTree(const std::filesystem::path& root) {
+    nftw(
+        root.c_str(),
+        [](const char* path, const struct stat*, int kind, FTW*) {
+            (kind == FTW_DP ? rmdir(path) : unlink(path));
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace platform

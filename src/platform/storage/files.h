@@ -33,4 +33,7 @@ Bytes ReadWholeFile(const Text& path);
 // Creates or truncates and writes the whole file; true on success.
 bool WriteWholeFile(const Text& path, const Bytes& bytes);
 
+// Removes a folder and everything in it, however deeply nested; links are removed, not followed.
+void RemoveTree(const std::filesystem::path& root);
+
 } // namespace platform

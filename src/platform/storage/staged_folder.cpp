@@ -1,10 +1,11 @@
 #include "platform/storage/staged_folder.h"
 
+#include "platform/storage/files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <ftw.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,18 +14,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Removes a tree however deep: nftw keeps a bounded number of folders open, where walking with one
-// open folder per level runs out of file descriptors on a deeply nested archive.
-void RemoveTree(const fs::path& root) {
-    nftw(
-        root.c_str(),
-        [](const char* path, const struct stat*, int kind, FTW*) {
-            (kind == FTW_DP ? rmdir(path) : unlink(path));
-            return 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-}
 
 struct StagedItem {
     fs::path relative;
