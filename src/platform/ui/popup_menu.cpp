@@ -104,9 +104,9 @@ void exui_danchu_MenuEx(PopupMenu* menu, int leastWidth, int subMenu) {
         for (const auto& [value, title] : menu->items) {
             MenuItemRoutine routine = menu->routine;
             QObject::connect(shown->addAction(kit::ToQt(title)), &QAction::triggered, shown,
-                             [routine, value] {
+                             [routine, item = value] {
                                  if (routine)
-                                     routine(value);
+                                     routine(item);
                              });
         }
         menu->open = shown;
