@@ -1,5 +1,7 @@
 #include "platform/text/script_literal.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -15,6 +17,17 @@ int HexDigit(char16_t c) {
     if (c >= u'A' && c <= u'F')
         return c - u'A' + 10;
     return -1;
+}
+
+// The control character that a backslash and one letter stand for.
+std::optional<char16_t> SingleEscape(char16_t letter) {
+    constexpr std::pair<char16_t, char16_t> Escapes[] = {
+        {u'b', u'\b'}, {u'f', u'\f'}, {u'n', u'\n'}, {u'r', u'\r'}, {u't', u'\t'}, {u'v', u'\v'},
+    };
+    for (auto [escape, control] : Escapes)
+        if (escape == letter)
+            return control;
+    return std::nullopt;
 }
 
 bool IsOctalDigit(char16_t c) {
@@ -98,25 +111,11 @@ std::optional<std::u16string> ScriptStringLiteralValue(std::u16string_view body)
         if (at == body.size())
             return std::nullopt;
         char16_t escape = body[at++];
+        if (std::optional<char16_t> control = SingleEscape(escape)) {
+            value += *control;
+            continue;
+        }
         switch (escape) {
-        case u'b':
-            value += u'\b';
-            break;
-        case u'f':
-            value += u'\f';
-            break;
-        case u'n':
-            value += u'\n';
-            break;
-        case u'r':
-            value += u'\r';
-            break;
-        case u't':
-            value += u'\t';
-            break;
-        case u'v':
-            value += u'\v';
-            break;
         case u'\r':
             // A continued line: CR LF is one line end.
             if (at < body.size() && body[at] == u'\n')
