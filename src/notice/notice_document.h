@@ -3,7 +3,7 @@
 // The notice that the program's maker publishes as a public note and edits to steer every running
 // copy: versions, the website, the database's share link, the hero count, the update prompt and the
 // advertisements. The note reaches us as escaped rich text, and each value is the text between a
-// fixed start marker and a fixed end marker written against that escaped form, byte for byte.
+// fixed start marker and a fixed end marker that match that escaped form byte for byte.
 
 #include "platform/text/text.h"
 

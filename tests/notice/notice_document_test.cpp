@@ -56,7 +56,7 @@ void ExpectHead(const notice::NoticeHead& head, const notice::NoticeHead& expect
 TEST_F(NoticeDocumentTest, ReadsEveryValueOfARealisticEscapedNote) {
     const test::NoticeNote note = FullNote();
     const Text document = test::EscapedNotice(note, DiskHost);
-    // The markers are written against the escaped form: the document really is escaped.
+    // The markers match the escaped form: the document really is escaped.
     ASSERT_NE(document.find("<a href=\\\"http://www.site.localhost/lol/\\\""), Text::npos);
     ASSERT_NE(document.find("Db7xQ<\\/span>"), Text::npos);
 
