@@ -9,7 +9,9 @@ inline constexpr int HeroNameField = 1;
 // The stem of the hero's icon file.
 inline constexpr int HeroKeyField = 2;
 inline constexpr int SkinCountField = 3;
-// Skin k (1 to 5): its large picture in field 13 + k, its thumbnail in field 18 + k.
+// Skin k (1 to 5): its share link in field 3 + k, its large picture in field 13 + k, its thumbnail
+// in field 18 + k.
+inline constexpr int SkinLinkBeforeFirst = 3;
 inline constexpr int LargePictureBeforeFirst = 13;
 inline constexpr int ThumbnailBeforeFirst = 18;
 // The number of the skin last applied; 0 for none.

@@ -112,13 +112,15 @@ void CompleteUiPackDownload(const Text& name, bool arrived) {
 }
 
 void CompleteSkinDownload(const Text& name, bool arrived) {
+    // Taken before the button lets the next apply begin, which names a hero of its own.
+    const int hero = state::SkinDownloadHero;
     SetControl("时钟1", platform::PropValue, 0);
     SetControl("按钮EX1", platform::PropDisabled, 0);
     SetControl("进度条EX1", platform::PropValue, 0);
     if (!arrived)
         SetCaption("标签EX2", DownloadFailedText);
     else if (WritePackList(name))
-        SetCaption("标签EX2", "应用：" + platform::DbReadText(1) + " 成功!");
+        SetCaption("标签EX2", "应用：" + platform::DbReadTextOf(hero, 1) + " 成功!");
     else
         SetCaption("标签EX2", "写入配置文件失败!");
 }

@@ -21,6 +21,7 @@ int OnDownloadEvent(int event, int task, int value1, int value2, int taskAgain);
 // recorded, opened, unpacked or listed; its display stops and says so.
 void CompleteDatabaseDownload(bool arrived);
 void CompleteUiPackDownload(const platform::Text& name, bool arrived);
+// A skin pack is listed in the game's pack list, and the status names the hero of SkinDownloadHero.
 void CompleteSkinDownload(const platform::Text& name, bool arrived);
 
 } // namespace downloads

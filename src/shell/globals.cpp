@@ -87,7 +87,6 @@ void ReleaseGlobals() {
     state::OfficialSiteUrl = platform::Text();
     state::CurrentDownloadName = platform::Text();
     state::PictureAd3Link = platform::Text();
-    state::SkinDownloadUrl = platform::Text();
 }
 
 int ModuleInit1() {

@@ -2,6 +2,7 @@
 
 #include "catalogue/hero_page_routines.h"
 #include "downloads/progress.h"
+#include "install/apply_skin.h"
 #include "install/ui_packs.h"
 #include "notice/advertisements.h"
 #include "platform/ui/controls.h"
@@ -43,6 +44,7 @@ void RegisterRoutines() {
     catalogue::RegisterHeroPageRoutines();
     downloads::RegisterDownloadRoutines();
     install::RegisterUiPackRoutines();
+    install::RegisterSkinRoutines();
 }
 
 } // namespace shell

@@ -30,7 +30,7 @@ platform::TaskParam DownloadTask;
 platform::Download* Downloader = nullptr;
 std::atomic<double> DownloadTotalSize{0.0};
 std::atomic<int> PickedSkin{0};
-SharedText SkinDownloadUrl;
+std::atomic<int> SkinDownloadHero{0};
 
 std::mutex& DownloaderLock() {
     static std::mutex lock;

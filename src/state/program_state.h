@@ -46,7 +46,9 @@ extern platform::TaskParam DownloadTask;
 extern platform::Download* Downloader;
 extern std::atomic<double> DownloadTotalSize;
 extern std::atomic<int> PickedSkin;
-extern SharedText SkinDownloadUrl;
+// The record of the hero whose skin pack downloads: its completion names that hero, whichever
+// record the user has moved to meanwhile.
+extern std::atomic<int> SkinDownloadHero;
 
 // Held by whoever hands DownloadTask to Downloader and by the exit clean-up while it destroys the
 // downloader: a worker that starts a download late finds Downloader null instead of destroyed.

@@ -96,7 +96,8 @@ TEST_F(DownloadCompletionTest, TotalSizeEventOnlyKeepsTheSize) {
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
-TEST_F(DownloadCompletionTest, ASkinPackIsListedAndNamedWithTheCurrentHero) {
+TEST_F(DownloadCompletionTest, ASkinPackIsListedAndNamedWithItsHero) {
+    state::SkinDownloadHero = 1;
     m_stage.Serve("skin", "PK skin pack bytes");
     Download("skin", m_stage.GameFolderText(), "Ahri.zip");
 

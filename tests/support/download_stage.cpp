@@ -1,7 +1,5 @@
 #include "support/download_stage.h"
 
-#include "downloads/start_download.h"
-#include "platform/net/downloader.h"
 #include "platform/storage/files.h"
 #include "platform/storage/record_db.h"
 #include "platform/storage/record_db_builder.h"
@@ -21,13 +19,8 @@ DownloadStage::DownloadStage(std::initializer_list<StandInService*> services)
         throw std::runtime_error("the main window cannot be loaded");
     std::filesystem::create_directories(TextureFolder());
     state::GameDirectory = platform::PathText(m_game);
-    state::DownloadTotalSize = 0.0;
     state::DatabaseLoaded = 0;
-    {
-        std::lock_guard lock(state::DownloaderLock());
-        state::DownloadTask = platform::TaskParam{};
-        state::Downloader = platform::DownloadCreate();
-    }
+    m_downloader.emplace();
     m_server.Get("", "/files/(.+)", [this](const httplib::Request& request, httplib::Response& response) {
         std::string bytes;
         {
@@ -47,11 +40,8 @@ DownloadStage::DownloadStage(std::initializer_list<StandInService*> services)
 }
 
 DownloadStage::~DownloadStage() {
-    {
-        std::lock_guard lock(state::DownloaderLock());
-        platform::DownloadDestroy(state::Downloader);
-        state::Downloader = nullptr;
-    }
+    // First the downloader: a completion still running reads the database and the game directory.
+    m_downloader.reset();
     platform::DbClose();
     state::GameDirectory = platform::Text();
 }
@@ -89,10 +79,6 @@ bool DownloadStage::OpenHeroDatabase(const platform::Text& password, const platf
     const std::filesystem::path path = m_program.Path() / "heroes.edb";
     HeroDatabase(path, password, heroName);
     return platform::DbOpen(platform::PathText(path), password);
-}
-
-bool DownloadStage::WaitUntilIdle() {
-    return PumpUntil([] { return !downloads::DownloaderBusy(); });
 }
 
 std::string DownloadStage::ReadFile(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 // loopback and the main window, whose timers, bars, labels and buttons the downloads drive.
 
 #include "platform/text/text.h"
+#include "support/program_downloader.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
 
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace test {
 
@@ -43,7 +45,7 @@ class DownloadStage {
     bool OpenHeroDatabase(const platform::Text& password, const platform::Text& heroName);
 
     // Handles events until the downloader has returned from its last event; false on time-out.
-    static bool WaitUntilIdle();
+    static bool WaitUntilIdle() { return ProgramDownloader::WaitUntilIdle(); }
 
     static std::string ReadFile(const std::filesystem::path& path);
 
@@ -51,6 +53,7 @@ class DownloadStage {
     TemporaryProgramDirectory m_program;
     StandInServer m_server;
     std::filesystem::path m_game;
+    std::optional<ProgramDownloader> m_downloader;
     std::mutex m_mutex;
     std::map<std::string, std::string> m_files;
 };

@@ -1,5 +1,6 @@
 #include "support/hero_page_stage.h"
 
+#include "catalogue/hero_page_controls.h"
 #include "catalogue/hero_page_routines.h"
 #include "platform/storage/files.h"
 #include "platform/storage/record_db.h"
@@ -33,9 +34,12 @@ QColor MiddleColour(const QImage& image) {
 
 } // namespace
 
-HeroPageStage::HeroPageStage() : m_game(m_program.Path() / "game") {
+HeroPageStage::HeroPageStage(std::initializer_list<StandInService*> services)
+    : m_game(m_program.Path() / "game") {
     StartRuntimeOnce();
     m_server.Add(m_gameSite);
+    for (StandInService* service : services)
+        m_server.Add(*service);
     m_server.Start();
     m_program.SetSetting("GameSiteHost", m_gameSite.Host());
     std::filesystem::create_directories(m_game / "Air" / "assets" / "images" / "champions");
@@ -60,6 +64,10 @@ HeroPageStage::HeroPageStage() : m_game(m_program.Path() / "game") {
 }
 
 HeroPageStage::~HeroPageStage() {
+    // A slide of the skin panel still under way would tick while the window goes.
+    if (platform::WindowExists(state::MainWindow))
+        for (const Text& timer : {catalogue::SlideInTimer, catalogue::SlideOutTimer})
+            platform::WriteProperty(state::MainWindow, timer, platform::PropValue, 0);
     CloseAllWindows();
     platform::DbClose();
     Reset(state::SkinThumbnailImages);

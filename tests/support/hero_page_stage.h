@@ -13,13 +13,15 @@
 
 #include <QColor>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 namespace test {
 
 class HeroPageStage {
   public:
-    HeroPageStage();
+    // The services join the game site on its server before it starts; they must outlive the stage.
+    explicit HeroPageStage(std::initializer_list<StandInService*> services = {});
     ~HeroPageStage();
     HeroPageStage(const HeroPageStage&) = delete;
     HeroPageStage& operator=(const HeroPageStage&) = delete;
@@ -48,6 +50,7 @@ class HeroPageStage {
 
     StandInGameSite& GameSite() { return m_gameSite; }
     StandInServer& Server() { return m_server; }
+    TemporaryProgramDirectory& Program() { return m_program; }
     const std::filesystem::path& GameDirectory() const { return m_game; }
 
   private:
