@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +71,28 @@ TEST_F(PackListTest, WritesTheBaseListAloneOrWithOnePack) {
     // A given but empty name still ends the base list with a line break.
     ASSERT_TRUE(downloads::WritePackList(Text()));
     EXPECT_EQ(PackList(), downloads::BasePackList + "\r\n");
+}
+
+TEST_F(PackListTest, TheFileIsTheBaseListAndAtMostOneLineMore) {
+    struct Case {
+        std::optional<Text> name;
+        Text tail;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {std::nullopt, "\r\nYasuo.zip", 667},
+        {Text("A.zip"), "\r\nYasuo.zip\r\nA.zip", 674},
+        {Text(), "\r\nYasuo.zip\r\n", 669},
+        {Text("皮肤.zip"), "\r\nYasuo.zip\r\n\xC6\xA4\xB7\xF4.zip", 669 + 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_TRUE(downloads::WritePackList(c.name));
+        const Text list = PackList();
+        EXPECT_EQ(list.size(), c.size);
+        EXPECT_EQ(list.substr(list.size() - c.tail.size()), c.tail);
+        EXPECT_EQ(list.substr(0, 667), downloads::BasePackList);
+    }
 }
 
 TEST_F(PackListTest, AGameFolderWithoutItsGameFolderIsNotWritten) {

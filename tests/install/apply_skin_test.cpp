@@ -24,6 +24,7 @@ using platform::Text;
 using test::Caption;
 using test::Disabled;
 using test::Value;
+using Stage = test::SkinStage;
 
 const Text Main = "MainWindow";
 const Text Applying = "正在为您获取下载地址...";
@@ -48,11 +49,10 @@ class ApplySkinTest : public testing::Test {
             return m_stage.ShareSkin(code, name, PackOf(name));
         };
         m_stage.Page().OpenDatabase({
-            test::SkinStage::Hero(
-                "青岚剑客", "Qinglan",
-                {share("Qing1", "Qinglan1.zip"), share("Qing2", test::Utf8(u8"青岚皮肤2.zip"))}),
-            test::SkinStage::Hero("赤焰法师", "Chiyan", {share("Chi1", "Chiyan1.zip")}),
-            test::SkinStage::Hero(
+            Stage::Hero("青岚剑客", "Qinglan",
+                        {share("Qing1", "Qinglan1.zip"), share("Qing2", test::Utf8(u8"青岚皮肤2.zip"))}),
+            Stage::Hero("赤焰法师", "Chiyan", {share("Chi1", "Chiyan1.zip")}),
+            Stage::Hero(
                 "疾风剑豪", "Jifeng",
                 {share("Ji1", "Jifeng1.zip"), share("Ji2", "Jifeng2.zip"), share("Ji3", "Jifeng3.zip")}),
         });
@@ -61,24 +61,18 @@ class ApplySkinTest : public testing::Test {
         catalogue::FillHeroList();
     }
 
-    void TearDown() override { EXPECT_TRUE(test::SkinStage::WaitForApplyEnd()); }
+    void TearDown() override { EXPECT_TRUE(Stage::WaitForApplyEnd()); }
 
-    static void ClickHero(int item) { platform::RaiseEvent(Main, catalogue::HeroList, 1, {item}); }
-    static void ClickWeeklyHero(int item) {
-        platform::RaiseEvent(Main, catalogue::WeeklyFreeList, 1, {item});
-    }
-    static void ClickSkin(int item) { platform::RaiseEvent(Main, catalogue::SkinList, 1, {item}); }
-    static void ClickApply() { platform::RaiseEvent(Main, "按钮EX1", 0); }
     static void ShowStatus(const Text& text) {
         platform::WriteProperty(Main, "标签EX2", platform::PropValue, text);
     }
 
     // Picks the hero and the skin as the user does, applies and waits for the end of the apply.
     void Apply(int heroItem, int skin) {
-        ClickHero(heroItem);
-        ClickSkin(skin);
-        ClickApply();
-        ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+        Stage::ClickHero(heroItem);
+        Stage::ClickSkin(skin);
+        Stage::ClickApply();
+        ASSERT_TRUE(Stage::WaitForApplyEnd());
     }
 
     static platform::kit::KitIconbox* Skins() { return test::IconList(Main, catalogue::SkinList); }
@@ -86,11 +80,7 @@ class ApplySkinTest : public testing::Test {
     static bool SkinMarked(int item, int cell = 2) {
         return Skins()->CellValue(item, cell) == state::AppliedMarkBitmap && state::AppliedMarkBitmap > 0;
     }
-    static bool HeroMarked(int item) {
-        return test::BitmapColour(Heroes()->CellValue(item, catalogue::AppliedMarkCell)).isValid();
-    }
     static double AppliedSkin(int record) { return platform::DbReadNumberOf(record, 24); }
-    static Text Listed(const Text& name) { return downloads::BasePackList + "\r\n" + name; }
 
     test::SkinStage m_stage;
     test::MessageBoxRecorder m_boxes;
@@ -105,18 +95,18 @@ TEST_F(ApplySkinTest, NoClickTakesWhileNoSkinIsPickedOrAnApplyIsUnderWay) {
     const Case cases[] = {{"no skin picked", 0, 0}, {"an apply under way", 2, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClickHero(3);
+        Stage::ClickHero(3);
         state::PickedSkin = c.pickedSkin;
         test::Set("按钮EX1", platform::PropDisabled, c.disabled);
         const int cells = Skins()->CellCount();
-        ClickApply();
+        Stage::ClickApply();
         test::PumpFor(std::chrono::milliseconds(200));
 
         EXPECT_EQ(Disabled("按钮EX1"), c.disabled);
         EXPECT_EQ(Caption("标签EX2"), "");
         EXPECT_EQ(Skins()->CellCount(), cells);
         EXPECT_EQ(AppliedSkin(3), 0);
-        EXPECT_FALSE(HeroMarked(3));
+        EXPECT_FALSE(Stage::HeroMarked(3));
     }
     test::Set("按钮EX1", platform::PropDisabled, 0);
     EXPECT_EQ(m_stage.Requests("/share/"), 0);
@@ -127,9 +117,9 @@ TEST_F(ApplySkinTest, NoClickTakesWhileNoSkinIsPickedOrAnApplyIsUnderWay) {
 // asks the resolver all the same and only writes the pack list anew.
 TEST_F(ApplySkinTest, TheSameSkinTwiceDownloadsOnceAndListsTwice) {
     m_stage.Server().Misbehave("/file/", {.delay = std::chrono::milliseconds(600), .times = 1});
-    ClickHero(3);
-    ClickSkin(2);
-    ClickApply();
+    Stage::ClickHero(3);
+    Stage::ClickSkin(2);
+    Stage::ClickApply();
     EXPECT_EQ(Disabled("按钮EX1"), 1);
     // While the file is held back: the marks and field 24 are set, the progress timer ticks.
     ASSERT_TRUE(Eventually([&] { return m_stage.Requests("/file/") > 0; }));
@@ -139,12 +129,12 @@ TEST_F(ApplySkinTest, TheSameSkinTwiceDownloadsOnceAndListsTwice) {
     EXPECT_EQ(AppliedSkin(3), 2);
     EXPECT_TRUE(SkinMarked(2));
     EXPECT_EQ(Skins()->Selected(), 2);
-    EXPECT_TRUE(HeroMarked(3));
-    EXPECT_FALSE(HeroMarked(1));
+    EXPECT_TRUE(Stage::HeroMarked(3));
+    EXPECT_FALSE(Stage::HeroMarked(1));
 
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
     EXPECT_EQ(Caption("标签EX2"), "应用：疾风剑豪 成功!");
-    EXPECT_EQ(m_stage.PackList(), Listed("Jifeng2.zip"));
+    EXPECT_EQ(m_stage.PackList(), Stage::Listed("Jifeng2.zip"));
     EXPECT_EQ(test::DownloadStage::ReadFile(m_stage.InGameFolder("Jifeng2.zip")), PackOf("Jifeng2.zip"));
     EXPECT_EQ(Value("时钟1"), 0);
     EXPECT_EQ(Value("进度条EX1"), 0);
@@ -152,10 +142,10 @@ TEST_F(ApplySkinTest, TheSameSkinTwiceDownloadsOnceAndListsTwice) {
 
     fs::remove(m_stage.GameFolder() / "ClientZips.txt");
     ShowStatus("");
-    ClickApply();
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    Stage::ClickApply();
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
     EXPECT_EQ(Caption("标签EX2"), "应用：疾风剑豪 成功!");
-    EXPECT_EQ(m_stage.PackList(), Listed("Jifeng2.zip"));
+    EXPECT_EQ(m_stage.PackList(), Stage::Listed("Jifeng2.zip"));
     EXPECT_EQ(m_stage.Requests("/share/verifyPassword"), 2);
     EXPECT_EQ(m_stage.Requests("/file/"), 1);
     // Two applies for the same skin append two mark cells; the mark stays in cell 2.
@@ -177,7 +167,10 @@ TEST_F(ApplySkinTest, AnExistingPackIsListedWithoutADownload) {
     };
     const Case cases[] = {
         {2, 1, "Chiyan1.zip", "Chiyan1.zip", 680, "赤焰法师"},
-        {1, 2, test::Utf8(u8"青岚皮肤2.zip"), "\xC7\xE0\xE1\xB0\xC6\xA4\xB7\xF4" "2.zip", 682, "青岚剑客"},
+        {1, 2, test::Utf8(u8"青岚皮肤2.zip"),
+         "\xC7\xE0\xE1\xB0\xC6\xA4\xB7\xF4"
+         "2.zip",
+         682, "青岚剑客"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -186,7 +179,7 @@ TEST_F(ApplySkinTest, AnExistingPackIsListedWithoutADownload) {
         Apply(c.heroItem, c.skin);
 
         EXPECT_EQ(Caption("标签EX2"), "应用：" + c.hero + " 成功!");
-        EXPECT_EQ(m_stage.PackList(), Listed(c.listed));
+        EXPECT_EQ(m_stage.PackList(), Stage::Listed(c.listed));
         EXPECT_EQ(m_stage.PackList().size(), c.size);
         EXPECT_EQ(test::DownloadStage::ReadFile(m_stage.InGameFolder(c.fileName)),
                   "a pack downloaded before");
@@ -228,7 +221,7 @@ TEST_F(ApplySkinTest, ALookupThatFindsNoSkinPackKeepsTheMarksAndFreesTheButton) 
     // One hero for each case, its one skin's link the case's.
     std::vector<platform::RecordValues> heroes;
     for (const Case& c : cases)
-        heroes.push_back(test::SkinStage::Hero(c.what, "Jifeng", {c.link}));
+        heroes.push_back(Stage::Hero(c.what, "Jifeng", {c.link}));
     m_stage.Page().OpenDatabase(heroes);
     catalogue::FillHeroList();
 
@@ -242,7 +235,7 @@ TEST_F(ApplySkinTest, ALookupThatFindsNoSkinPackKeepsTheMarksAndFreesTheButton) 
         EXPECT_EQ(Value("时钟1"), 0);
         EXPECT_EQ(AppliedSkin(item), 1);
         EXPECT_TRUE(SkinMarked(1));
-        EXPECT_TRUE(HeroMarked(item));
+        EXPECT_TRUE(Stage::HeroMarked(item));
     }
     EXPECT_EQ(m_stage.Requests("/file/"), 0);
     EXPECT_TRUE(m_stage.PackList().empty());
@@ -251,20 +244,20 @@ TEST_F(ApplySkinTest, ALookupThatFindsNoSkinPackKeepsTheMarksAndFreesTheButton) 
 
 TEST_F(ApplySkinTest, AWeeklyFreePickMarksNoHeroOfTheList) {
     std::ofstream(m_stage.InGameFolder("Qinglan1.zip")) << "a pack downloaded before";
-    ClickWeeklyHero(1);
-    ClickSkin(1);
-    ClickApply();
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    Stage::ClickWeeklyHero(1);
+    Stage::ClickSkin(1);
+    Stage::ClickApply();
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
 
     EXPECT_EQ(Caption("标签EX2"), "应用：青岚剑客 成功!");
     EXPECT_EQ(AppliedSkin(1), 1);
     EXPECT_TRUE(SkinMarked(1));
     for (int item = 1; item <= Heroes()->ItemCount(); ++item)
-        EXPECT_FALSE(HeroMarked(item)) << item;
+        EXPECT_FALSE(Stage::HeroMarked(item)) << item;
 
     // The full list marks it from field 24.
     catalogue::FillHeroList();
-    EXPECT_TRUE(HeroMarked(1));
+    EXPECT_TRUE(Stage::HeroMarked(1));
 }
 
 // Every hero pick appends a thumbnail cell to the skin list's template and every apply a mark cell;
@@ -274,7 +267,7 @@ TEST_F(ApplySkinTest, TheMarkGoesIntoCellTwoWhateverCellTwoIs) {
         std::ofstream(m_stage.InGameFolder(name)) << "a pack downloaded before";
 
     // Two hero picks first: cell 2 is the second thumbnail cell, the mark cell comes third.
-    ClickHero(1);
+    Stage::ClickHero(1);
     Apply(3, 1);
     EXPECT_EQ(Skins()->CellCount(), 3);
     EXPECT_TRUE(SkinMarked(1, 2));
@@ -293,9 +286,9 @@ TEST_F(ApplySkinTest, AfterAnApplyAndAHeroPickCellTwoIsTheFirstMarkCell) {
     EXPECT_EQ(Skins()->CellCount(), 4);
     EXPECT_TRUE(SkinMarked(1, 2));
     EXPECT_EQ(Skins()->CellValue(1, 4), 0);
-    EXPECT_TRUE(HeroMarked(1));
-    EXPECT_TRUE(HeroMarked(3));
-    EXPECT_EQ(m_stage.PackList(), Listed("Jifeng1.zip"));
+    EXPECT_TRUE(Stage::HeroMarked(1));
+    EXPECT_TRUE(Stage::HeroMarked(3));
+    EXPECT_EQ(m_stage.PackList(), Stage::Listed("Jifeng1.zip"));
 }
 
 // Clicks while the link resolves and while the pack downloads move the cursor and the picks to
@@ -304,34 +297,35 @@ TEST_F(ApplySkinTest, ClicksMeanwhileCannotMoveTheApplyToAnotherHero) {
     m_stage.Server().Misbehave("/share/verifyPassword",
                                {.delay = std::chrono::milliseconds(600), .times = 1});
     m_stage.Server().Misbehave("/file/", {.delay = std::chrono::milliseconds(600), .times = 1});
-    ClickHero(3);
-    ClickSkin(2);
-    ClickApply();
+    Stage::ClickHero(3);
+    Stage::ClickSkin(2);
+    Stage::ClickApply();
 
     ASSERT_TRUE(Eventually([&] { return m_stage.Requests("/share/verifyPassword") == 1; }));
-    ClickHero(1);
-    ClickSkin(1);
+    Stage::ClickHero(1);
+    Stage::ClickSkin(1);
     ASSERT_EQ(platform::DbRecordNumber(), 1);
     ASSERT_TRUE(Eventually([&] { return m_stage.Requests("/file/") == 1; }));
-    ClickHero(2);
+    Stage::ClickHero(2);
     ASSERT_EQ(platform::DbRecordNumber(), 2);
 
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
     EXPECT_EQ(Caption("标签EX2"), "应用：疾风剑豪 成功!");
-    EXPECT_EQ(m_stage.PackList(), Listed("Jifeng2.zip"));
+    EXPECT_EQ(m_stage.PackList(), Stage::Listed("Jifeng2.zip"));
     EXPECT_EQ(m_stage.Requests("/Ji2"), 1);
     EXPECT_EQ(AppliedSkin(3), 2);
     EXPECT_EQ(AppliedSkin(1), 0);
     EXPECT_EQ(AppliedSkin(2), 0);
 
     // Again, with the pack in the Game folder: the status that follows the lookup names the hero.
-    m_stage.Server().Misbehave("/share/verifyPassword", {.delay = std::chrono::milliseconds(600), .times = 1});
-    ClickHero(3);
-    ClickSkin(2);
-    ClickApply();
+    m_stage.Server().Misbehave("/share/verifyPassword",
+                               {.delay = std::chrono::milliseconds(600), .times = 1});
+    Stage::ClickHero(3);
+    Stage::ClickSkin(2);
+    Stage::ClickApply();
     ASSERT_TRUE(Eventually([&] { return m_stage.Requests("/share/verifyPassword") == 2; }));
-    ClickHero(1);
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    Stage::ClickHero(1);
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
     EXPECT_EQ(Caption("标签EX2"), "应用：疾风剑豪 成功!");
     EXPECT_EQ(m_stage.Requests("/file/"), 1);
 }
@@ -343,9 +337,9 @@ TEST_F(ApplySkinTest, ABusyDownloaderLeavesThePanelReady) {
     const Text textures = state::GameDirectory.Get() + "\\Game\\DATA\\Menu\\Textures\\";
     fs::create_directories(m_stage.GameFolder() / "DATA" / "Menu" / "Textures");
     ASSERT_TRUE(downloads::StartDownload(m_stage.Disk().FileUrl("Chi1"), textures, "ui3.zip"));
-    ClickHero(3);
-    ClickSkin(1);
-    ClickApply();
+    Stage::ClickHero(3);
+    Stage::ClickSkin(1);
+    Stage::ClickApply();
 
     ASSERT_TRUE(Eventually([] { return Disabled("按钮EX1") == 0; }));
     EXPECT_EQ(Caption("标签EX2"), downloads::DownloadBusyText);
@@ -354,7 +348,7 @@ TEST_F(ApplySkinTest, ABusyDownloaderLeavesThePanelReady) {
     EXPECT_EQ(AppliedSkin(3), 1);
     EXPECT_TRUE(SkinMarked(1));
 
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
     EXPECT_EQ(m_stage.Requests("/file/"), 1);
     EXPECT_FALSE(fs::exists(m_stage.InGameFolder("Jifeng1.zip")));
     EXPECT_TRUE(m_stage.PackList().empty());
@@ -363,17 +357,17 @@ TEST_F(ApplySkinTest, ABusyDownloaderLeavesThePanelReady) {
 // The hero list was filled anew by a search since the hero was picked, and no longer has its item:
 // the apply records nothing rather than the hero that now stands first.
 TEST_F(ApplySkinTest, AHeroItemTheListNoLongerHasIsNotApplied) {
-    ClickHero(3);
-    ClickSkin(2);
+    Stage::ClickHero(3);
+    Stage::ClickSkin(2);
     platform::WriteProperty(Main, catalogue::SearchBox, platform::PropValue, Text("赤焰"));
     catalogue::SearchHeroes();
     ASSERT_EQ(Heroes()->ItemCount(), 1);
-    ClickApply();
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    Stage::ClickApply();
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
 
     for (int record = 1; record <= 3; ++record)
         EXPECT_EQ(AppliedSkin(record), 0) << record;
-    EXPECT_FALSE(HeroMarked(1));
+    EXPECT_FALSE(Stage::HeroMarked(1));
     EXPECT_EQ(Skins()->CellCount(), 1);
     EXPECT_EQ(m_stage.Requests("/share/"), 0);
 }
@@ -382,17 +376,17 @@ TEST_F(ApplySkinTest, AHeroItemTheListNoLongerHasIsNotApplied) {
 // takes it unchanged, the skin list of one item is left without a mark, and the missing link fails
 // the lookup.
 TEST_F(ApplySkinTest, ASkinItemTheSkinListDoesNotHaveIsRecordedButNotMarked) {
-    ClickHero(3);
-    ClickSkin(3);
-    ClickHero(2);
+    Stage::ClickHero(3);
+    Stage::ClickSkin(3);
+    Stage::ClickHero(2);
     ASSERT_EQ(Skins()->ItemCount(), 1);
-    ClickApply();
-    ASSERT_TRUE(test::SkinStage::WaitForApplyEnd());
+    Stage::ClickApply();
+    ASSERT_TRUE(Stage::WaitForApplyEnd());
 
     EXPECT_EQ(AppliedSkin(2), 3);
     EXPECT_EQ(Skins()->ItemCount(), 1);
     EXPECT_FALSE(SkinMarked(1));
-    EXPECT_TRUE(HeroMarked(2));
+    EXPECT_TRUE(Stage::HeroMarked(2));
     EXPECT_EQ(Caption("标签EX2"), "获取下载地址失败 /(ㄒoㄒ)/~~");
 }
 

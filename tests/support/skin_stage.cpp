@@ -1,9 +1,15 @@
 #include "support/skin_stage.h"
 
+#include "catalogue/hero_list.h"
+#include "catalogue/hero_page_controls.h"
+#include "downloads/pack_list.h"
 #include "install/apply_skin.h"
 #include "platform/storage/files.h"
+#include "platform/ui/controls.h"
+#include "state/program_state.h"
 #include "support/download_stage.h"
 #include "support/main_window_controls.h"
+#include "support/qt_runtime.h"
 #include "support/ui_session.h"
 
 namespace test {
@@ -47,6 +53,32 @@ std::string SkinStage::PackList() const {
     return DownloadStage::ReadFile(GameFolder() / "ClientZips.txt");
 }
 
+void SkinStage::ClickHero(int item) {
+    platform::RaiseEvent(state::MainWindow, catalogue::HeroList, 1, {item});
+}
+
+void SkinStage::ClickWeeklyHero(int item) {
+    platform::RaiseEvent(state::MainWindow, catalogue::WeeklyFreeList, 1, {item});
+}
+
+void SkinStage::ClickSkin(int item) {
+    platform::RaiseEvent(state::MainWindow, catalogue::SkinList, 1, {item});
+}
+
+void SkinStage::ClickApply() {
+    platform::RaiseEvent(state::MainWindow, "按钮EX1", 0);
+}
+
+bool SkinStage::HeroMarked(int item) {
+    const int mark =
+        IconList(state::MainWindow, catalogue::HeroList)->CellValue(item, catalogue::AppliedMarkCell);
+    return BitmapColour(mark).isValid();
+}
+
+platform::Text SkinStage::Listed(const platform::Text& name) {
+    return downloads::BasePackList + "\r\n" + name;
+}
+
 int SkinStage::Requests(const std::string& prefix) {
     int count = 0;
     for (const RecordedRequest& request : m_page.Server().Requests())
@@ -55,7 +87,8 @@ int SkinStage::Requests(const std::string& prefix) {
 }
 
 bool SkinStage::WaitForApplyEnd() {
-    return PumpUntil([] { return Disabled("按钮EX1") == 0; }) && ProgramDownloader::WaitUntilIdle();
+    return PumpUntil([] { return Disabled("按钮EX1") == 0; }, std::chrono::seconds(30)) &&
+           ProgramDownloader::WaitUntilIdle();
 }
 
 } // namespace test

@@ -40,6 +40,17 @@ class SkinStage {
     // The game's pack list, Game\ClientZips.txt: its bytes, empty when there is no such file.
     std::string PackList() const;
 
+    // The user's clicks: an item of the hero list, of the weekly-free strip, of the skin list, and
+    // 应用皮肤.
+    static void ClickHero(int item);
+    static void ClickWeeklyHero(int item);
+    static void ClickSkin(int item);
+    static void ClickApply();
+    // The hero list's item shows the applied mark.
+    static bool HeroMarked(int item);
+    // The pack list that lists `name` (GBK) after the base list.
+    static platform::Text Listed(const platform::Text& name);
+
     // The requests the servers received whose target begins with `prefix`.
     int Requests(const std::string& prefix);
     // Handles events until 按钮EX1 takes clicks again and the downloader is idle.
