@@ -8,14 +8,16 @@
 #                                                       beside drive C: (DEMO_DIR/wine/drive_c);
 #                                                       the game folder holds the heroes' pictures
 #                                     DEMO_DIR/shares   what the cloud disk shares: the seven
-#                                                       interface packs, and sj.edb once the
-#                                                       services have started
+#                                                       interface packs, a skin pack for every
+#                                                       skin link of the sample database, and
+#                                                       sj.edb once the services have started
 #                                     DEMO_DIR/packs    the packs' textures, unpacked: PACK/NAME
 #                                                       (PACK: the archive's name without ".zip")
 #                                     sets DEMO_GAME_FOLDER, the game folder's path on this machine
-#   start_stand_in BUILD_DIR DEMO_DIR starts the services in the background (log: DEMO_DIR/stand_in.log),
+#   start_stand_in BUILD_DIR DEMO_DIR [OPTION...]
+#                                     starts the services in the background (log: DEMO_DIR/stand_in.log),
 #                                     which publish a fresh sj.edb, and writes settings.ini; sets
-#                                     STAND_IN_PID
+#                                     STAND_IN_PID. The options go to the stand-in server (--slow NAME)
 #   stop_stand_in                     stops them
 #   wait_for_line FILE PATTERN SECONDS PID
 #                                     waits until FILE holds a line matching PATTERN (a grep regular
@@ -66,7 +68,7 @@ prepare_demo() {
   } >"$demo/wine/system.reg"
 
   "$build/tools/stand_in_server/demo_packs" "$ROOT/tools/stand_in_server/demo_content.json" \
-    "$demo/shares" "$demo/packs"
+    "$ROOT/tools/edb_builder/sample_heroes.json" "$demo/shares" "$demo/packs"
 
   # The database's password: six digits, new for every run, handed to the stand-in services on
   # standard input, not on a command line.
@@ -76,12 +78,14 @@ prepare_demo() {
 
 start_stand_in() {
   local build=$1 demo=$2
+  shift 2
   STAND_IN_LOG="$demo/stand_in.log"
   # The database's share links name the cloud disk with its port, so the services make it once
-  # they listen; the links of sample_heroes.json written "share:NAME" name the packs of the folder.
+  # they listen; the links of sample_heroes.json written "share:NAME" name the packs of the folder,
+  # the interface packs' and the skins'.
   printf '%s\n' "$DEMO_PASSWORD" |
     "$build/tools/stand_in_server/stand_in_server" --content "$ROOT/tools/stand_in_server/demo_content.json" \
-      --shares "$demo/shares" --database "$ROOT/tools/edb_builder/sample_heroes.json" \
+      --shares "$demo/shares" --database "$ROOT/tools/edb_builder/sample_heroes.json" "$@" \
       >"$STAND_IN_LOG" 2>"$demo/stand_in.err" &
   STAND_IN_PID=$!
   if ! wait_for_line "$STAND_IN_LOG" '^ready$' 20 "$STAND_IN_PID"; then

@@ -118,10 +118,11 @@ CONTROL_IN_WINDOW='
       else $c.place[0:2] end;
   (.controls[] | select(.name == $name)) as $c | origin($name) as $o'
 
-# The centre of CONTROL in the window of TEMPLATE, as "x y".
-control_centre() { # TEMPLATE CONTROL
-  jq -er --arg name "$2" "$CONTROL_IN_WINDOW"'
-    | "\($o[0] + ($c.place[2] / 2 | floor)) \($o[1] + ($c.place[3] / 2 | floor))"' "$(template "$1")"
+# The centre of CONTROL in the window of TEMPLATE, as "x y". SHIFT moves it right by that many
+# pixels, for a control inside a panel that has moved from its template place.
+control_centre() { # TEMPLATE CONTROL [SHIFT]
+  jq -er --arg name "$2" --argjson shift "${3:-0}" "$CONTROL_IN_WINDOW"'
+    | "\($o[0] + $shift + ($c.place[2] / 2 | floor)) \($o[1] + ($c.place[3] / 2 | floor))"' "$(template "$1")"
 }
 
 # The centre of the tab of page PAGE (1-based) of the tab control TABS, as "x y".
@@ -138,10 +139,10 @@ click_at() { # WINDOW_ID X Y
   xdotool windowfocus --sync "$1" mousemove --window "$1" "$2" "$3" click 1
 }
 
-click() { # TEMPLATE CONTROL
+click() { # TEMPLATE CONTROL [SHIFT]
   local window at
   window=$(shown "$1") || return
-  at=$(control_centre "$1" "$2") || missed "no control $2 in $1.json" || return
+  at=$(control_centre "$1" "$2" "${3:-0}") || missed "no control $2 in $1.json" || return
   # shellcheck disable=SC2086 # "x y"
   click_at "$window" $at
 }
@@ -204,6 +205,24 @@ requested() { # PATTERN
   await has_request "$1" || missed "no request $1"
 }
 
+# How many requests matching PATTERN the stand-in services have received since the program's last
+# start.
+request_count() { # PATTERN
+  since_launch | grep -c -- "^request $1" || true
+}
+
+more_requests_than() { (($(request_count "$1") > $2)); }
+
+# Waits until more than COUNT requests matching PATTERN have come.
+requested_again() { # PATTERN COUNT
+  await more_requests_than "$1" "$2" || missed "no further request $1"
+}
+
+# The path on the cloud disk's share server from which the shared file NAME downloads.
+share_file_path() { # NAME
+  sed -n "s|^file $1 ||p" "$STAND_IN_LOG" | head -n 1 | grep . || missed "no share of $1"
+}
+
 # Waits until the stand-in services have logged LINE exactly (the message board's lines).
 logged() { # LINE
   await has_line "$1" || missed "no line \"$1\" in $STAND_IN_LOG"
@@ -222,6 +241,36 @@ has_unpacked() { # PACK
 # Waits until the interface pack PACK is unpacked into the game's texture folder.
 unpacked() { # PACK
   await has_unpacked "$1" || missed "the textures of $1.zip in the game's texture folder"
+}
+
+# The game's own packs, as the program lists them first in the pack list Game\ClientZips.txt.
+BASE_PACKS=(
+  Aatrox.zip Azir.zip CharacterAnimations.zip CharacterAnimations1.zip CharacterAnimations2.zip
+  CharacterAnimations3.zip CharacterAnimations4.zip Characters.zip CharacterSkins.zip
+  CharacterSkins1.zip CharacterTextures.zip CharacterTextures1.zip CharacterTextures2.zip
+  CharacterTextures3.zip CharacterTextures4.zip CharacterTextures5.zip CharacterTextures6.zip
+  CharacterTextures7.zip CharacterTextures8.zip CharacterTextures9.zip Datas.zip Datas1.zip
+  Datas2.zip Datas3.zip Jinx.zip Loading.zip Lucian.zip Particles.zip ParticleTextrues.zip
+  ParticleTextrues1.zip ParticleTextrues2.zip ParticleTextrues3.zip ParticleTextrues4.zip Yasuo.zip
+)
+
+# The pack list's bytes: the base packs joined by CR LF, then, when PACK is given, CR LF and PACK in
+# GBK; no line break at the end.
+pack_list_bytes() { # [PACK]
+  printf '%s\r\n' "${BASE_PACKS[@]:0:${#BASE_PACKS[@]}-1}"
+  printf '%s' "${BASE_PACKS[-1]}"
+  if [ -n "${1:-}" ]; then
+    printf '\r\n'
+    printf '%s' "$1" | iconv -f UTF-8 -t GBK
+  fi
+}
+
+has_pack_list() { cmp -s <(pack_list_bytes "$@") "$DEMO_GAME_FOLDER/Game/ClientZips.txt"; }
+
+# Waits until the game's pack list is, byte for byte, the base packs and PACK, or the base packs
+# alone.
+pack_listed() { # [PACK]
+  await has_pack_list "$@" || missed "Game/ClientZips.txt listing the base packs${1:+ and $1}"
 }
 
 file_holds() { # FILE PATTERN

@@ -84,7 +84,11 @@ std::string StandInCloudDisk::ShareLink(const std::string& shareCode, const std:
 }
 
 std::string StandInCloudDisk::FileUrl(const std::string& shareCode) const {
-    return ServerUrl() + "/file/" + Nid(shareCode);
+    return ServerUrl() + FilePath(shareCode);
+}
+
+std::string StandInCloudDisk::FilePath(const std::string& shareCode) {
+    return "/file/" + Nid(shareCode);
 }
 
 std::string StandInCloudDisk::ServerUrl() const {
@@ -168,7 +172,7 @@ void StandInCloudDisk::DownloadFile(const httplib::Request& request, httplib::Re
         Json(response, R"({"errno":-20,"err_msg":"\u94fe\u63a5\u5df2\u5931\u6548"})");
         return;
     }
-    Json(response, "{\"errno\":0,\"downloadurl\":\"" + EscapeSlashes(ServerUrl() + "/file/" + Nid(code)) +
+    Json(response, "{\"errno\":0,\"downloadurl\":\"" + EscapeSlashes(FileUrl(code)) +
                        "\",\"expires\":600}");
 }
 

@@ -39,8 +39,9 @@ class StandInCloudDisk : public StandInService {
     std::string Host() const;
     // The share's link as the program stores it (a GBK text): share URL, separator, access code.
     std::string ShareLink(const std::string& shareCode, const std::string& accessCode) const;
-    // The address the download-file request answers with for this share.
+    // The address the download-file request answers with for this share, and its path.
     std::string FileUrl(const std::string& shareCode) const;
+    static std::string FilePath(const std::string& shareCode);
     const std::string& ServerLabel() const { return m_label; }
 
   private:

@@ -15,6 +15,8 @@ namespace test {
 namespace {
 
 constexpr int SocketTimeoutMs = 5000;
+// A paced answer goes out in pieces, one every step.
+constexpr std::chrono::milliseconds PaceStep{100};
 
 // The socket side of one connection. It keeps every byte the request parser takes, so the request
 // can be recorded exactly as it arrived, and it can cut the answer short or refuse to send it.
@@ -50,10 +52,13 @@ class ConnectionStream : public httplib::Stream {
         for (size_t sent = 0; sent < allowed;) {
             if (!Ready(POLLOUT))
                 return -1;
-            ssize_t written = ::send(m_socket, data + sent, allowed - sent, MSG_NOSIGNAL);
+            size_t piece = m_pace ? std::min(allowed - sent, m_pace) : allowed - sent;
+            ssize_t written = ::send(m_socket, data + sent, piece, MSG_NOSIGNAL);
             if (written <= 0)
                 return -1;
             sent += static_cast<size_t>(written);
+            if (m_pace)
+                std::this_thread::sleep_for(PaceStep);
         }
         // A failed write makes the server give up the connection, which cuts the body short.
         return allowed == size ? static_cast<ssize_t>(size) : -1;
@@ -84,6 +89,10 @@ class ConnectionStream : public httplib::Stream {
     void Reset() { m_reset = true; }
     bool IsReset() const { return m_reset; }
     void TruncateBodyAt(size_t count) { m_truncateBodyAt = count; }
+    // From now on at most this many bytes a second, a step at a time.
+    void Pace(size_t bytesPerSecond) {
+        m_pace = std::max<size_t>(1, bytesPerSecond * PaceStep.count() / 1000);
+    }
 
   private:
     bool Ready(short events) const {
@@ -136,6 +145,7 @@ class ConnectionStream : public httplib::Stream {
     bool m_headSent = false;
     std::string m_headTail;
     size_t m_bodySent = 0;
+    size_t m_pace = 0; // bytes a step; 0: as fast as the socket takes them
 };
 
 // The connection that the current worker thread serves; the handlers run on that thread.
@@ -396,6 +406,8 @@ void StandInServer::Dispatch(const httplib::Request& request, httplib::Response&
         response.status = how->status;
     if (how && how->truncateBodyAt && t_connection)
         t_connection->TruncateBodyAt(*how->truncateBodyAt);
+    if (how && how->bytesPerSecond > 0 && t_connection)
+        t_connection->Pace(how->bytesPerSecond);
 }
 
 void StandInServer::ServeBytes(const httplib::Request& request, httplib::Response& response,

@@ -37,6 +37,7 @@ struct Misbehaviour {
     std::optional<std::size_t> truncateBodyAt{};
     bool resetConnection = false;       // answer nothing and drop the connection with a TCP reset
     std::chrono::milliseconds delay{0}; // wait before answering; stopping the server ends the wait
+    std::size_t bytesPerSecond = 0;     // not 0: send the answer no faster than this
     int times = 0;                      // 0: every matching request; otherwise only the next `times`
 };
 

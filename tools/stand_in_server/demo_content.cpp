@@ -1,6 +1,7 @@
 #include "demo_content.h"
 
 #include "platform/text/charset.h"
+#include "support/utf8_literal.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -37,8 +38,8 @@ PictureRecipe Picture(const QJsonObject& object) {
     return definition;
 }
 
-UiPack Pack(const QJsonObject& object) {
-    UiPack pack{Utf8(object.value("file")), {}};
+Pack UiPack(const QJsonObject& object) {
+    Pack pack{Utf8(object.value("file")), {}};
     for (const QJsonValue& texture : object.value("textures").toArray())
         pack.textures.push_back({Utf8(texture.toObject().value("name")), Picture(texture.toObject())});
     if (pack.file.empty() || pack.textures.empty() ||
@@ -48,9 +49,7 @@ UiPack Pack(const QJsonObject& object) {
     return pack;
 }
 
-} // namespace
-
-DemoContent ReadDemoContent(const std::filesystem::path& file) {
+QJsonObject ReadJsonObject(const std::filesystem::path& file) {
     QFile input(QString::fromStdString(file.string()));
     if (!input.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + file.string());
@@ -58,7 +57,20 @@ DemoContent ReadDemoContent(const std::filesystem::path& file) {
     const QJsonDocument document = QJsonDocument::fromJson(input.readAll(), &error);
     if (!document.isObject())
         throw std::runtime_error(file.string() + ": " + error.errorString().toStdString());
-    const QJsonObject root = document.object();
+    return document.object();
+}
+
+// A skin's texture: its hero's name and the skin's number on a colour of the skin's own.
+Texture SkinTexture(const std::string& heroName, const std::string& heroKey, int record, int skin) {
+    const QColor colour = QColor::fromHsv((record * 47 + skin * 71) % 360, 170, 190);
+    return {heroKey + "_skin" + std::to_string(skin) + ".jpg",
+            {480, 270, heroName + test::Utf8(u8" 皮肤") + std::to_string(skin), colour, {}}};
+}
+
+} // namespace
+
+DemoContent ReadDemoContent(const std::filesystem::path& file) {
+    const QJsonObject root = ReadJsonObject(file);
     const QJsonObject notice = root.value("notice").toObject();
 
     DemoContent content;
@@ -84,8 +96,26 @@ DemoContent ReadDemoContent(const std::filesystem::path& file) {
         content.freeHeroes.push_back(
             {Utf8(hero.toObject().value("name")), Utf8(hero.toObject().value("key"))});
     for (const QJsonValue& pack : ArrayOf(root, "uiPacks", 7))
-        content.uiPacks.push_back(Pack(pack.toObject()));
+        content.uiPacks.push_back(UiPack(pack.toObject()));
     return content;
+}
+
+std::vector<Pack> ReadSkinPacks(const std::filesystem::path& heroes) {
+    const std::string sharePrefix = "share:";
+    std::vector<Pack> packs;
+    const QJsonArray records = ReadJsonObject(heroes).value("records").toArray();
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const QJsonObject hero = records[r].toObject();
+        for (int skin = 1; skin <= 5; ++skin) {
+            const std::string link = Utf8(hero.value(QString::number(3 + skin)));
+            if (link.rfind(sharePrefix, 0) != 0)
+                continue;
+            packs.push_back({link.substr(sharePrefix.size()),
+                             {SkinTexture(Utf8(hero.value("1")), Utf8(hero.value("2")), static_cast<int>(r) + 1,
+                                          skin)}});
+        }
+    }
+    return packs;
 }
 
 } // namespace demo

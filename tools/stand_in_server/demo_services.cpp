@@ -15,6 +15,8 @@ namespace demo {
 namespace {
 
 const char* const StatisticsHost = R"(stats\.localhost)";
+// A skin pack of the demo, some 13 KB, takes about four seconds.
+constexpr std::size_t SlowBytesPerSecond = 3 * 1024;
 
 // Codes that stay the same from run to run, so that a link written down once keeps its code.
 std::uint32_t Fnv1a(const std::string& text) {
@@ -90,16 +92,28 @@ void DemoServices::Start(int port) {
     m_notice.SetDocument(test::EscapedNotice(note, m_disk.Host()));
 }
 
+const test::Share& DemoServices::ShareOf(const std::string& fileName) const {
+    const auto share = std::find_if(m_shares.begin(), m_shares.end(),
+                                    [&](const test::Share& s) { return s.fileName == fileName; });
+    if (share == m_shares.end())
+        throw std::runtime_error(m_sharesFolder.string() + " holds no " + fileName);
+    return *share;
+}
+
 std::string DemoServices::ShareLinkFor(const std::string& text) const {
     const std::string prefix = "share:";
     if (text.rfind(prefix, 0) != 0)
         return text;
-    const std::string name = text.substr(prefix.size());
-    const auto share = std::find_if(m_shares.begin(), m_shares.end(),
-                                    [&](const test::Share& s) { return s.fileName == name; });
-    if (share == m_shares.end())
-        throw std::runtime_error(m_sharesFolder.string() + " holds no " + name + " for the database's links");
-    return platform::GbkToUtf8(m_disk.ShareLink(share->shareCode, share->accessCode));
+    const test::Share& share = ShareOf(text.substr(prefix.size()));
+    return platform::GbkToUtf8(m_disk.ShareLink(share.shareCode, share.accessCode));
+}
+
+std::string DemoServices::FilePathOf(const std::string& fileName) const {
+    return test::StandInCloudDisk::FilePath(ShareOf(fileName).shareCode);
+}
+
+void DemoServices::ServeSlowly(const std::string& fileName) {
+    m_server.Misbehave(FilePathOf(fileName), {.bytesPerSecond = SlowBytesPerSecond});
 }
 
 void DemoServices::PublishDatabase() {

@@ -37,10 +37,17 @@ class DemoServices {
     std::vector<Setting> Settings() const;
     // Each share's file name and link, as a UTF-8 text.
     std::vector<std::pair<std::string, std::string>> ShareLinks() const;
+    // The path on the share server at which the file of that name downloads.
+    std::string FilePathOf(const std::string& fileName) const;
+    // From now on the file of that name downloads slowly, a few kilobytes a second, so that its
+    // progress can be watched.
+    void ServeSlowly(const std::string& fileName);
     std::vector<test::RecordedRequest> Requests() const { return m_server.Requests(); }
     std::vector<test::BoardPost> BoardPosts() const { return m_board.Posts(); }
 
   private:
+    // The share of the folder's file NAME; throws std::runtime_error when there is none.
+    const test::Share& ShareOf(const std::string& fileName) const;
     // A text "share:NAME" of the description is the link of the share of the folder's file NAME.
     std::string ShareLinkFor(const std::string& text) const;
     void PublishDatabase();

@@ -2,14 +2,16 @@
 // the message board, the picture hosts, the statistics page and the game site, on 127.0.0.1, until
 // SIGINT or SIGTERM.
 //
-//   stand_in_server --content FILE --shares FOLDER --database DESCRIPTION [--port N]
+//   stand_in_server --content FILE --shares FOLDER --database DESCRIPTION [--port N] [--slow NAME]
 //
 // FILE describes what the services show (demo_content.json); every file of FOLDER becomes a share of
 // the cloud disk. Once listening, the server writes the hero database that DESCRIPTION describes
 // (hero_description.h) into FOLDER, shares it, and the notice names it; its password is the first
 // line of standard input. A text "share:NAME" in DESCRIPTION becomes the link under which the cloud
-// disk shares FOLDER's file NAME. Prints the settings.ini lines that point the program at the
-// services (Key=Value), each share's link, then "ready"; after that one line per request received:
+// disk shares FOLDER's file NAME. With --slow, FOLDER's file NAME downloads at a few kilobytes a
+// second, so that a run can watch its progress. Prints the settings.ini lines that point the program
+// at the services (Key=Value), each share's link ("share NAME LINK") and the path its file downloads
+// from ("file NAME PATH"), then "ready"; after that one line per request received:
 // "request METHOD HOST TARGET", and for each feedback post the message board received, what the
 // user sent: "board message: TEXT" and "board contact: TEXT" (decoded, in UTF-8, line breaks shown
 // as \n).
@@ -35,6 +37,7 @@ struct Options {
     std::string shares;
     std::string database;
     int port = 0;
+    std::string slow;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -52,6 +55,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.database = value;
         else if (name == "--port")
             options.port = std::stoi(value);
+        else if (name == "--slow")
+            options.slow = value;
         else
             return false;
     }
@@ -113,7 +118,8 @@ int main(int argc, char** argv) {
     try {
         if (!ReadOptions(argc, argv, options)) {
             std::fprintf(stderr,
-                         "usage: %s --content FILE --shares FOLDER --database DESCRIPTION [--port N]\n",
+                         "usage: %s --content FILE --shares FOLDER --database DESCRIPTION [--port N] "
+                         "[--slow NAME]\n",
                          argv[0]);
             return 2;
         }
@@ -129,10 +135,14 @@ int main(int argc, char** argv) {
         demo::DemoServices services(demo::ReadDemoContent(options.content), options.shares, options.database,
                                     DatabasePassword());
         services.Start(options.port);
+        if (!options.slow.empty())
+            services.ServeSlowly(options.slow);
         for (const auto& [name, value] : services.Settings())
             std::printf("%s=%s\n", name.c_str(), value.c_str());
-        for (const auto& [name, link] : services.ShareLinks())
+        for (const auto& [name, link] : services.ShareLinks()) {
             std::printf("share %s %s\n", name.c_str(), link.c_str());
+            std::printf("file %s %s\n", name.c_str(), services.FilePathOf(name).c_str());
+        }
         std::printf("ready\n");
         std::fflush(stdout);
 
