@@ -172,8 +172,7 @@ void StandInCloudDisk::DownloadFile(const httplib::Request& request, httplib::Re
         Json(response, R"({"errno":-20,"err_msg":"\u94fe\u63a5\u5df2\u5931\u6548"})");
         return;
     }
-    Json(response, "{\"errno\":0,\"downloadurl\":\"" + EscapeSlashes(FileUrl(code)) +
-                       "\",\"expires\":600}");
+    Json(response, "{\"errno\":0,\"downloadurl\":\"" + EscapeSlashes(FileUrl(code)) + "\",\"expires\":600}");
 }
 
 void StandInCloudDisk::File(const httplib::Request& request, httplib::Response& response) {

@@ -110,9 +110,9 @@ std::vector<Pack> ReadSkinPacks(const std::filesystem::path& heroes) {
             const std::string link = Utf8(hero.value(QString::number(3 + skin)));
             if (link.rfind(sharePrefix, 0) != 0)
                 continue;
-            packs.push_back({link.substr(sharePrefix.size()),
-                             {SkinTexture(Utf8(hero.value("1")), Utf8(hero.value("2")), static_cast<int>(r) + 1,
-                                          skin)}});
+            packs.push_back(
+                {link.substr(sharePrefix.size()),
+                 {SkinTexture(Utf8(hero.value("1")), Utf8(hero.value("2")), static_cast<int>(r) + 1, skin)}});
         }
     }
     return packs;
