@@ -103,10 +103,11 @@ int main(int argc, char** argv) {
     }
     QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    // A program directory of its own, whose statistics page nobody serves.
+    // A program directory of its own whose statistics page is no web address: the HTML view fetches
+    // nothing that could replace the sample page below while the windows are rendered.
     QTemporaryDir programDirectory;
     std::ofstream(programDirectory.filePath("settings.ini").toStdString())
-        << "[settings]\nStatisticsPageUrl=http://127.0.0.1:9/\n";
+        << "[settings]\nStatisticsPageUrl=about:blank\n";
     int arguments = 1;
     platform::RuntimeStartUp(arguments, argv, programDirectory.path().toStdString());
 
