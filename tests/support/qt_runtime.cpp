@@ -32,7 +32,22 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint point) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
+class ExitWithoutStaticDestructors : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest& unit) override {
+        std::fflush(nullptr);
+        std::_Exit(unit.Passed() ? 0 : 1);
+    }
+};
+
 } // namespace
+
+void EndWithoutStaticDestructors() {
+    static const bool listening = [] {
+        testing::UnitTest::GetInstance()->listeners().Append(new ExitWithoutStaticDestructors);
+        return true;
+    }();
+    (void)listening;
+}
 
 void StartQtRuntime() {
     if (!Directory().empty())
@@ -41,12 +56,7 @@ void StartQtRuntime() {
     std::filesystem::create_directories(Directory());
     std::ofstream(Directory() / "settings.ini") << "[settings]\nStatisticsPageUrl=about:blank\n";
 
-    // As the program ends with _Exit, so does a test process that ran the runtime: a worker the
-    // runtime started may still run, and must not meet static objects being destroyed under it.
-    std::atexit([] {
-        std::fflush(nullptr);
-        std::_Exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-    });
+    EndWithoutStaticDestructors();
 
     static int argc = 1;
     static char name[] = "wardrobe-tests";

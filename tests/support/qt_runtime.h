@@ -17,6 +17,12 @@ class QWidget;
 
 namespace test {
 
+// As the program ends with _Exit, so does a test process that started the runtime, once gtest has
+// written its results: a worker the runtime started (a picture still being decoded among them) may
+// still run, and must not meet static objects being destroyed under it, also those made after the
+// runtime started. Both ways of starting the runtime call this.
+void EndWithoutStaticDestructors();
+
 // The HTML view's statistics page is no web address, so a window a test opens fetches nothing; a
 // test that wants the page sets StatisticsPageUrl in a program directory of its own.
 void StartQtRuntime();

@@ -3,6 +3,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/runtime.h"
+#include "support/qt_runtime.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -28,6 +29,7 @@ void StartRuntimeOnce() {
     static char name[] = "wardrobe-test";
     static char* argv[] = {name, nullptr};
     static const bool started = [] {
+        EndWithoutStaticDestructors();
         platform::RuntimeStartUp(argc, argv);
         return true;
     }();

@@ -8,9 +8,8 @@
 namespace platform::kit {
 
 KitButton::KitButton(KitWindow* window, ControlTemplate definition, QWidget* parent)
-    : KitWidget(window, std::move(definition), parent), m_caption(Definition().text) {
-    if (!Definition().picture.isEmpty())
-        m_picture.load(":/" + Definition().picture);
+    : KitWidget(window, std::move(definition), parent), m_caption(Definition().text),
+      m_picture(ResourceBytes(Definition().picture)) {
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -35,9 +34,10 @@ void KitButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const Look& look = Definition().look;
     QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QImage& picture = m_picture.Image();
 
-    if (!m_picture.isNull()) {
-        painter.drawPixmap(rect(), m_picture);
+    if (!picture.isNull()) {
+        painter.drawImage(rect(), picture);
     } else {
         QColor fill = look.background.value_or(QColor(0x2B, 0x2F, 0x4A));
         if (m_hovered && isEnabled())
@@ -49,7 +49,7 @@ void KitButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box, look.radius, look.radius);
     }
     // Picture buttons light up under the mouse and sink when pressed.
-    if (!m_picture.isNull() && isEnabled() && (m_hovered || m_pressed)) {
+    if (!picture.isNull() && isEnabled() && (m_hovered || m_pressed)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_pressed ? QColor(0, 0, 0, 60) : QColor(255, 255, 255, 45));
         painter.drawRoundedRect(box, look.radius, look.radius);

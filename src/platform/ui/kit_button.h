@@ -2,9 +2,8 @@
 
 // ButtonEx and SuperbuttonEx: a caption (property 8) or the template's picture. Event 0: clicked.
 
+#include "platform/ui/decoded_picture.h"
 #include "platform/ui/kit_widget.h"
-
-#include <QPixmap>
 
 namespace platform::kit {
 
@@ -24,7 +23,7 @@ class KitButton : public KitWidget<> {
 
   private:
     Text m_caption;
-    QPixmap m_picture;
+    DecodedPicture m_picture;
     bool m_hovered = false;
     bool m_pressed = false;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/ui/kit_look.h"
 
-#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,21 +9,14 @@ namespace platform::kit {
 
 KitPicture::KitPicture(KitWindow* window, ControlTemplate definition, QWidget* parent)
     : KitWidget(window, std::move(definition), parent) {
-    if (!Definition().picture.isEmpty()) {
-        QFile file(":/" + Definition().picture);
-        if (file.open(QIODevice::ReadOnly))
-            SetPicture(file.readAll().toStdString());
-    }
+    SetPicture(ResourceBytes(Definition().picture).toStdString());
     if (Definition().events.count(4))
         setCursor(Qt::PointingHandCursor);
 }
 
 void KitPicture::SetPicture(Bytes bytes) {
     m_bytes = std::move(bytes);
-    m_picture = QPixmap();
-    if (!m_bytes.empty())
-        m_picture.loadFromData(reinterpret_cast<const uchar*>(m_bytes.data()),
-                               static_cast<uint>(m_bytes.size()));
+    m_picture = DecodedPicture(QByteArray(m_bytes.data(), static_cast<qsizetype>(m_bytes.size())));
     update();
 }
 
@@ -46,9 +38,9 @@ void KitPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Look& look = Definition().look;
     PaintBackground(painter, rect(), look);
-    if (!m_picture.isNull()) {
+    if (const QImage& picture = m_picture.Image(); !picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_picture);
+        painter.drawImage(rect(), picture);
     }
     if (look.border) {
         painter.setPen(*look.border);

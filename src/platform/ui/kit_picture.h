@@ -3,9 +3,8 @@
 // PictureEx: the picture of image file bytes (property 12; empty bytes or bytes that are no picture
 // show none), scaled to fill the box. Events: 3 left button down, 4 left button up (x, y).
 
+#include "platform/ui/decoded_picture.h"
 #include "platform/ui/kit_widget.h"
-
-#include <QPixmap>
 
 namespace platform::kit {
 
@@ -25,7 +24,7 @@ class KitPicture : public KitWidget<> {
     void SetPicture(Bytes bytes);
 
     Bytes m_bytes;
-    QPixmap m_picture;
+    DecodedPicture m_picture;
 };
 
 } // namespace platform::kit

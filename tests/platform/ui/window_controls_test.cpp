@@ -1,4 +1,5 @@
 #include "platform/ui/controls.h"
+#include "platform/ui/kit.h"
 #include "platform/ui/kit_tabs.h"
 #include "platform/ui/runtime.h"
 #include "support/qt_runtime.h"
@@ -103,6 +104,27 @@ TEST_F(WindowControlsTest, PropertiesChangeWhatTheControlShows) {
     platform::WriteProperty(Main, "图片框EX2", platform::PropPicture, Text("no picture at all"));
     EXPECT_EQ(CentreOf(picture), empty);
     EXPECT_EQ(platform::ReadPropertyText(Main, "图片框EX2", platform::PropPicture), "no picture at all");
+}
+
+TEST_F(WindowControlsTest, PicturesFromTheTemplateAndTheLastOneWrittenAreShown) {
+    struct Case {
+        const char* control;
+        const char* resource;
+    };
+    for (const Case& c : {Case{"程序底图图片框", "background.jpg"}, Case{"退出按钮", "exit.png"}}) {
+        SCOPED_TRACE(c.control);
+        QImage expected = QImage::fromData(QByteArray::fromStdString(platform::PictureResource(c.resource)));
+        QWidget* control = Control(c.control);
+        ASSERT_EQ(expected.size(), control->size());
+        EXPECT_EQ(CentreOf(control), expected.pixelColor(expected.width() / 2, expected.height() / 2));
+    }
+
+    // Decoding runs beside the UI thread; a picture written while the one before is still being
+    // decoded replaces it.
+    QWidget* picture = Control("图片框EX2");
+    for (QColor colour : {Qt::red, Qt::green, Qt::blue})
+        platform::WriteProperty(Main, "图片框EX2", platform::PropPicture, PngOf(colour, 400, 300));
+    EXPECT_EQ(CentreOf(picture), QColor(Qt::blue));
 }
 
 TEST_F(WindowControlsTest, NumbersAndTextsConvertBothWays) {
