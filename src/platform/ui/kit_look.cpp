@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
 
 namespace platform::kit {
 
@@ -43,6 +44,10 @@ QFont KitFont(int pixelSize, bool bold, const QString& face) {
     font.setPixelSize(pixelSize > 0 ? pixelSize : 12);
     font.setBold(bold);
     return font;
+}
+
+void ReadFontConfiguration() {
+    FcInit();
 }
 
 void PaintBackground(QPainter& painter, const QRect& box, const Look& look) {

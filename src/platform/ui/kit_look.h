@@ -33,6 +33,10 @@ Qt::Alignment AlignmentOf(int code);
 inline constexpr const char* StandInFace = "WenQuanYi Micro Hei";
 QFont KitFont(int pixelSize, bool bold = false, const QString& face = {});
 
+// Reads the machine's font configuration (fontconfig's set-up, a few milliseconds of parsing its
+// files), which Qt would otherwise do on the UI thread when it lays out the first text. Any thread.
+void ReadFontConfiguration();
+
 // The look's background colour over `box`, its corners rounded by the look's radius; nothing when the
 // look has none.
 void PaintBackground(QPainter& painter, const QRect& box, const Look& look);

@@ -129,16 +129,26 @@ std::optional<WindowTemplate> ParseWindowTemplate(const QByteArray& json) {
     return window;
 }
 
+const std::vector<WindowTemplate>& WindowTemplates() {
+    static const std::vector<WindowTemplate> templates = [] {
+        std::vector<WindowTemplate> read;
+        QDirIterator files(":/templates", {"*.json"}, QDir::Files);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            if (auto parsed = ParseWindowTemplate(file.readAll()))
+                read.push_back(std::move(*parsed));
+        }
+        return read;
+    }();
+    return templates;
+}
+
 std::optional<WindowTemplate> FindWindowTemplate(const Text& window) {
-    QDirIterator files(":/templates", {"*.json"}, QDir::Files);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        auto parsed = ParseWindowTemplate(file.readAll());
-        if (parsed && parsed->name == window)
-            return parsed;
-    }
+    for (const WindowTemplate& candidate : WindowTemplates())
+        if (candidate.name == window)
+            return candidate;
     return std::nullopt;
 }
 

@@ -75,6 +75,10 @@ struct WindowTemplate {
     std::vector<ControlTemplate> controls; // containers before what they hold; later ones on top
 };
 
+// The compiled-in templates that are well formed, read once: the first call reads them all, and a
+// call while another thread reads them waits for it.
+const std::vector<WindowTemplate>& WindowTemplates();
+
 // The template of the window of that name, or nothing when no template names it or it is malformed.
 std::optional<WindowTemplate> FindWindowTemplate(const Text& window);
 

@@ -1,10 +1,12 @@
 #include "platform/ui/runtime.h"
 
+#include "platform/net/curl_common.h"
 #include "platform/storage/program_directory.h"
 #include "platform/text/charset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/end_signals.h"
 #include "platform/ui/kit_look.h"
+#include "platform/ui/kit_template.h"
 #include "platform/ui/kit_units.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/threads.h"
@@ -14,9 +16,11 @@
 #include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -75,6 +79,19 @@ void SpeakChinese(QApplication* application) {
 } // namespace
 
 void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& programDirectory) {
+    // While Qt connects to the display, most of a start-up on X11, two threads do what would
+    // otherwise hold up the first window on the UI thread: fontconfig reads the machine's font
+    // configuration; the window templates are read and curl sets up its TLS library. Qt takes the
+    // first thread that makes a QObject (a file, say) for its main thread, and the application
+    // object must be made on that one: the UI thread claims it before they start. They read locale
+    // data, so the environment's locale is in place before they start too; Qt sets the same.
+    QThread::currentThread();
+    std::setlocale(LC_ALL, "");
+    std::thread fonts(kit::ReadFontConfiguration);
+    std::thread templatesAndNetwork([] {
+        kit::WindowTemplates();
+        curl_common::EnsureGlobalInit();
+    });
     // The application object lives for the whole process, which ends with _Exit.
     auto* application = new QApplication(argc, argv);
     RecordUiThread();
@@ -87,6 +104,8 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     std::error_code ignored;
     std::filesystem::current_path(ProgramDirectoryPath(), ignored);
     EndProgramOnSignals();
+    fonts.join();
+    templatesAndNetwork.join();
 }
 
 void SetExitRoutine(void (*routine)()) {
