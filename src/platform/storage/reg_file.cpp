@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform::registry {
 namespace {
@@ -166,37 +166,110 @@ class KeyLine {
     std::optional<QStringList> m_decoded;
 };
 
-// The file's bytes. The buffer is left uninitialised before the read fills it: a process that has
-// just started pays for every page it touches, and the registry is read while the first window
-// waits to be painted.
-class FileBytes {
+// The lines of a file, read in blocks through one buffer that only a line longer than a block makes
+// grow: the registry is read while the first window waits to be painted, and a buffer for the whole
+// of a large system.reg would cost a page fault for every 4 KiB of it.
+class LineReader {
   public:
-    explicit FileBytes(const std::filesystem::path& file) {
-        const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            return;
-        struct stat status {};
-        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-            const auto size = static_cast<std::size_t>(status.st_size);
-            m_buffer.reset(new char[size]);
-            std::size_t done = 0;
-            for (ssize_t count = 0; done < size; done += static_cast<std::size_t>(count)) {
-                count = read(descriptor, m_buffer.get() + done, size - done);
-                if (count < 0 && errno == EINTR)
-                    count = 0;
-                else if (count <= 0)
-                    break;
-            }
-            m_size = done;
-        }
-        close(descriptor);
+    explicit LineReader(const std::filesystem::path& file)
+        : m_descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC)), m_buffer(64 * 1024) {}
+    ~LineReader() {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
     }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
 
-    std::string_view Bytes() const { return {m_buffer.get(), m_size}; }
+    // The next line without its line break (nor a CR before it), valid until the next call; false
+    // at the end of the file.
+    bool Next(std::string_view& line) { return Read(false, line); }
+    // The same for the next line that begins with '[', a key line; the lines before it are skipped
+    // with no more than a look for the bracket.
+    bool NextKeyLine(std::string_view& line) { return Read(true, line); }
 
   private:
-    std::unique_ptr<char[]> m_buffer;
-    std::size_t m_size = 0;
+    // m_begin is always where a line begins. Fill moves the buffer's contents, so every pointer
+    // into it is taken anew after a call.
+    bool Read(bool keyLine, std::string_view& line) {
+        for (;;) {
+            const char* begin = m_buffer.data() + m_begin;
+            const char* end = m_buffer.data() + m_end;
+            if (keyLine) {
+                const char* key = KeyLineIn(begin, end);
+                if (!key) {
+                    // Keep only the last line, which may go on in the next block.
+                    if (const void* lastBreak = memrchr(begin, '\n', static_cast<std::size_t>(end - begin)))
+                        m_begin = Offset(static_cast<const char*>(lastBreak) + 1);
+                    if (Fill())
+                        continue;
+                    return false;
+                }
+                begin = key;
+                m_begin = Offset(key);
+            }
+            if (const void* lineEnd = memchr(begin, '\n', static_cast<std::size_t>(end - begin))) {
+                m_begin = Offset(static_cast<const char*>(lineEnd) + 1);
+                line = WithoutCr(begin, static_cast<const char*>(lineEnd));
+                return true;
+            }
+            if (Fill())
+                continue;
+            // The file's last line, which has no line break.
+            if (m_begin == m_end)
+                return false;
+            line = WithoutCr(m_buffer.data() + m_begin, m_buffer.data() + m_end);
+            m_begin = m_end;
+            return true;
+        }
+    }
+
+    std::size_t Offset(const char* at) const { return static_cast<std::size_t>(at - m_buffer.data()); }
+
+    static std::string_view WithoutCr(const char* begin, const char* end) {
+        std::string_view line(begin, static_cast<std::size_t>(end - begin));
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        return line;
+    }
+
+    // The first '[' in [begin, end) that begins a line.
+    static const char* KeyLineIn(const char* begin, const char* end) {
+        for (const char* at = begin; at < end; ++at) {
+            at = static_cast<const char*>(memchr(at, '[', static_cast<std::size_t>(end - at)));
+            if (!at)
+                return nullptr;
+            if (at == begin || at[-1] == '\n')
+                return at;
+        }
+        return nullptr;
+    }
+
+    // Moves what is left of the block to the front and reads more behind it; false at the end of the
+    // file or on an error, which ends the reading like the end of the file.
+    bool Fill() {
+        if (m_descriptor < 0 || m_done)
+            return false;
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+        if (m_end == m_buffer.size())
+            m_buffer.resize(m_buffer.size() * 2);
+        ssize_t count = 0;
+        do
+            count = read(m_descriptor, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        while (count < 0 && errno == EINTR);
+        if (count <= 0) {
+            m_done = true;
+            return false;
+        }
+        m_end += static_cast<std::size_t>(count);
+        return true;
+    }
+
+    int m_descriptor;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0, m_end = 0; // the part of the buffer not yet returned
+    bool m_done = false;
 };
 
 // hex bytes "01,ff,..." (already joined across continued lines).
@@ -311,20 +384,14 @@ RegistryKey ReadRegistryKey(const std::filesystem::path& file, const std::vector
         key.spelled = SpelledKey(key.names);
         wanted.push_back(std::move(key));
     }
-    const FileBytes contents(file);
-    const std::string_view bytes = contents.Bytes();
+    LineReader lines(file);
     WantedKey* section = nullptr; // the wanted key whose values the lines are
     QString pending;              // a value whose hex data continues on the next lines
-    // Once the first choice has been read whole, the others no longer matter.
-    for (std::size_t position = 0; position < bytes.size() && !(wanted.empty() || wanted.front().read);) {
-        std::size_t end = bytes.find('\n', position);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line(bytes.data() + position, end - position);
-        position = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-
+    std::string_view line;
+    // Outside a wanted key's section only key lines matter. Once the first choice has been read
+    // whole, the others no longer do.
+    while (!(wanted.empty() || wanted.front().read) &&
+           (section ? lines.Next(line) : lines.NextKeyLine(line))) {
         if (!pending.isEmpty()) {
             // Wine escapes what is not ASCII, but a hand-edited file may hold UTF-8.
             pending += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).trimmed();

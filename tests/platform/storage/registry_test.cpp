@@ -143,6 +143,63 @@ TEST_F(RegistryTest, TheThirtyTwoBitViewWinsWhereverTheFileListsIt) {
     }
 }
 
+// The file is read in blocks: lines that cross from one block to the next, lines longer than a block
+// and a last line without its line break are read whole, and a bracket inside a value line is no key.
+TEST_F(RegistryTest, LinesAreReadWholeWhereverTheFileIsCut) {
+    auto filler = [](int keys) {
+        std::string text;
+        for (int i = 0; i < keys; ++i)
+            text += "[Software\\\\Filler\\\\Key" + std::to_string(i) +
+                    "] 1700000000\r\n\"Note\"=\"see [Software\\\\Last]\"\r\n\n";
+        return text;
+    };
+    const std::string longText(100000, 'p');
+    std::string hex = "\"Blob\"=hex:";
+    Bytes blob;
+    for (int line = 0; line < 4000; ++line) {
+        for (int i = 0; i < 16; ++i) {
+            hex += "ab,";
+            blob += '\xab';
+        }
+        hex += "\\\n  ";
+    }
+    hex += "cd\n";
+    blob += '\xcd';
+    Write("system.reg", filler(3000) +
+                            "[Software\\\\Wow6432Node\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"" +
+                            longText + "\"\n" + hex + "\"After\"=\"blob\"\n\n" + filler(3000) +
+                            "[Software\\\\Last] 1700000000\n\"V\"=\"end\"");
+    struct Case {
+        Text subkey, value;
+        Bytes data;
+    };
+    const std::vector<Case> cases = {
+        {"Software\\Tencent\\LOL", "InstallPath", Bytes(longText) + '\0'},
+        {"Software\\Tencent\\LOL", "Blob", blob},
+        {"Software\\Tencent\\LOL", "After", Bytes("blob") + '\0'},
+        {"Software\\Filler\\Key2999", "Note", Bytes("see [Software\\Last]") + '\0'},
+        {"Software\\Last", "V", Bytes("end") + '\0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subkey + " " + c.value);
+        Bytes value;
+        int type = 0;
+        EXPECT_EQ(Read(RegistryRoot::LocalMachine, c.subkey, c.value, value, type), 0);
+        EXPECT_EQ(value, c.data);
+    }
+}
+
+// The smallest witness of a reader that lost its place at the end of the file: a last line, without
+// a line break, longer than all that comes before it.
+TEST_F(RegistryTest, ALastLineLongerThanTheRestOfTheFileIsReadWhole) {
+    const std::string value(300, 'v');
+    Write("system.reg", "[Software\\\\Last] 1700000000\n\"V\"=\"" + value + "\"");
+    Bytes read;
+    int type = 0;
+    EXPECT_EQ(Read(RegistryRoot::LocalMachine, "Software\\Last", "V", read, type), 0);
+    EXPECT_EQ(read, Bytes(value) + '\0');
+}
+
 TEST_F(RegistryTest, APrefixWithoutTheThirtyTwoBitViewReadsThePlainKey) {
     Write("system.reg", "[Software\\\\Tencent\\\\LOL] 1700000000\n\"InstallPath\"=\"C:\\\\Games\\\\LOL\"\n");
     Write("user.reg", "[Software\\\\Wine] 1700000000\n\"Version\"=\"win7\"\n");
