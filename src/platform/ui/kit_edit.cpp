@@ -31,18 +31,15 @@ int WindowsKeyCode(int qtKey) {
 KitEdit::KitEdit(KitWindow* window, ControlTemplate definition, QWidget* parent)
     : KitWidget(window, std::move(definition), parent),
       m_colour(Definition().look.text.value_or(QColor(0xE8, 0xE6, 0xF0))) {
-    if (Definition().look.multiline) {
+    if (Definition().look.multiline)
         m_lines = new QPlainTextEdit(this);
-        m_lines->setPlainText(ToQt(Definition().text));
-    } else {
+    else
         m_line = new QLineEdit(this);
-        m_line->setText(ToQt(Definition().text));
-        m_line->setCursorPosition(0);
-    }
     Editor()->setFont(KitFont(Definition().look.fontSize, Definition().look.bold));
     Editor()->installEventFilter(this);
     setFocusProxy(Editor());
     ApplyColour();
+    SetText(Definition().text);
 }
 
 QWidget* KitEdit::Editor() const {
@@ -64,6 +61,15 @@ void KitEdit::ApplyColour() {
                                      look.accent.value_or(QColor(0x9B, 0x6B, 0xD6)).name()));
 }
 
+void KitEdit::SetText(const Text& text) {
+    if (m_line) {
+        m_line->setText(ToQt(text));
+        m_line->setCursorPosition(0);
+    } else {
+        m_lines->setPlainText(ToQt(text));
+    }
+}
+
 bool KitEdit::Read(int property, PropertyValue& value) {
     if (property == PropValue) {
         value = FromQt(m_line ? m_line->text() : m_lines->toPlainText());
@@ -78,13 +84,7 @@ bool KitEdit::Read(int property, PropertyValue& value) {
 
 bool KitEdit::Write(int property, const PropertyValue& value) {
     if (property == PropValue) {
-        QString text = ToQt(AsText(value));
-        if (m_line) {
-            m_line->setText(text);
-            m_line->setCursorPosition(0);
-        } else {
-            m_lines->setPlainText(text);
-        }
+        SetText(AsText(value));
         return true;
     }
     if (property == PropEditColour) {

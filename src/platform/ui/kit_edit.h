@@ -24,6 +24,7 @@ class KitEdit : public KitWidget<> {
   private:
     QWidget* Editor() const;
     void ApplyColour();
+    void SetText(const Text& text);
 
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_lines = nullptr;
