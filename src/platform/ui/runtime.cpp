@@ -13,6 +13,7 @@
 #include "platform/ui/ui_thread.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -59,6 +60,15 @@ void SpeakChinese(QApplication* application) {
         QApplication::installTranslator(translator);
 }
 
+// On X11 Qt's accessibility bridge connects to the session bus when the text of an edit box first
+// changes, and the main window's first paint waited for that connection (about 2 ms; 3 where
+// there is no bus and its start is tried in vain). It is opened here on a thread of its own, and the
+// bridge finds it made.
+void ConnectSessionBusAhead() {
+    if (QGuiApplication::platformName() == "xcb")
+        std::thread([] { QDBusConnection::sessionBus(); }).detach();
+}
+
 // On the UI thread.
 [[noreturn]] void FinishProgram(int code) {
     BeginEnding();
@@ -94,6 +104,7 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     });
     // The application object lives for the whole process, which ends with _Exit.
     auto* application = new QApplication(argc, argv);
+    ConnectSessionBusAhead();
     RecordUiThread();
     application->setQuitOnLastWindowClosed(false);
     application->setFont(kit::KitFont(12));
