@@ -5,13 +5,28 @@
 #include <memory>
 
 namespace platform::kit {
+namespace {
+
+// Two threads decode a window's pictures in well under the time the window takes to be built and
+// shown; more would only be more threads for the UI thread to start and to compete with. Never
+// destroyed: a decoding may still run while the process ends.
+QThreadPool& Decoders() {
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(2);
+        return threads;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 DecodedPicture::DecodedPicture(QByteArray bytes) {
     if (bytes.isEmpty())
         return;
     auto promise = std::make_shared<std::promise<QImage>>();
     m_image = promise->get_future().share();
-    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
+    Decoders().start([promise, bytes = std::move(bytes)] {
         QImage image = QImage::fromData(bytes);
         // The form the painter draws fastest, which a pixmap would take on the UI thread.
         if (!image.isNull())
