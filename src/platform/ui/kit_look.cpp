@@ -3,6 +3,7 @@
 #include "platform/text/charset.h"
 #include "platform/ui/kit_template.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
@@ -48,6 +49,10 @@ QFont KitFont(int pixelSize, bool bold, const QString& face) {
 
 void ReadFontConfiguration() {
     FcInit();
+}
+
+void ListFonts() {
+    QFontDatabase::families();
 }
 
 void PaintBackground(QPainter& painter, const QRect& box, const Look& look) {

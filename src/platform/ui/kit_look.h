@@ -36,6 +36,9 @@ QFont KitFont(int pixelSize, bool bold = false, const QString& face = {});
 // Reads the machine's font configuration (fontconfig's set-up, a few milliseconds of parsing its
 // files), which Qt would otherwise do on the UI thread when it lays out the first text. Any thread.
 void ReadFontConfiguration();
+// Fills Qt's list of the machine's fonts, which the first text would otherwise wait for. Any thread,
+// once the application object exists.
+void ListFonts();
 
 // The look's background colour over `box`, its corners rounded by the look's radius; nothing when the
 // look has none.

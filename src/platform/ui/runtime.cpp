@@ -116,6 +116,9 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     std::filesystem::current_path(ProgramDirectoryPath(), ignored);
     EndProgramOnSignals();
     fonts.join();
+    // Qt's list of the machine's fonts needs the application object and the font configuration; it
+    // is filled beside the UI thread, which waits for it at its first text only if it is not done.
+    std::thread(kit::ListFonts).detach();
     templatesAndNetwork.join();
 }
 
