@@ -20,6 +20,10 @@ KitWindow::KitWindow(WindowTemplate definition) : m_definition(std::move(definit
         setWindowFlag(Qt::FramelessWindowHint);
     setGeometry(m_definition.place.left, m_definition.place.top, m_definition.place.width, m_definition.place.height);
     setFixedSize(m_definition.place.width, m_definition.place.height);
+    // A window whose look gives an opaque background paints every pixel itself: Qt need not fill
+    // it with the palette's colour first, a pass over the whole window before its first paint.
+    if (m_definition.look.background && m_definition.look.background->alpha() == 255)
+        setAttribute(Qt::WA_OpaquePaintEvent);
     AddWindow(this);
 }
 
