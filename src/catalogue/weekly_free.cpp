@@ -41,7 +41,10 @@ Text WeeklyFreeScriptUrl() {
 }
 
 void FillWeeklyFreeHeroes() {
-    const Text script = platform::BytesToText(platform::HttpReadFile(WeeklyFreeScriptUrl()));
+    // Fetched on the UI thread when the hero page opens: a site that does not answer may hold the
+    // windows only for the short time-out.
+    const Text script = platform::BytesToText(
+        platform::HttpReadFile(WeeklyFreeScriptUrl(), platform::UiThreadOverallTimeout));
     std::vector<Text> names;
     std::vector<Text> keys;
     web::CollectAllBetween(script, NameStart, NameEnd, names);

@@ -100,4 +100,13 @@ TEST_F(WeeklyFreeTest, AFailedFetchEmptiesTheStrip) {
     EXPECT_EQ(Strip()->ItemCount(), 0);
 }
 
+// The fetch runs on the UI thread: a site that takes the connection and answers only after the short
+// time-out of UI-thread requests leaves the strip empty rather than freezing the windows for it.
+TEST_F(WeeklyFreeTest, ASiteThatDoesNotAnswerInTimeLeavesTheStripEmpty) {
+    m_stage.GameSite().SetScript(R"({"name":"Tiebi","full":"Tiebi.png"})");
+    m_stage.Server().Misbehave("/biz/hero/free.js", {.delay = std::chrono::seconds(20)});
+    catalogue::FillWeeklyFreeHeroes();
+    EXPECT_EQ(Strip()->ItemCount(), 0);
+}
+
 } // namespace
