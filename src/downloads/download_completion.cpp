@@ -39,11 +39,11 @@ bool ArrivedWhole(int receivedBytes, int wholeFlag) {
     return wholeFlag == 1 && (totalSize < 0 || receivedBytes == totalSize);
 }
 
+} // namespace
+
 Text TextureFolder() {
     return state::GameDirectory.Get() + "\\Game\\DATA\\Menu\\Textures\\";
 }
-
-} // namespace
 
 DownloadKind DownloadKindOf(const Text& name) {
     if (name == "sj.edb")

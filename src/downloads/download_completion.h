@@ -17,6 +17,10 @@ DownloadKind DownloadKindOf(const platform::Text& name);
 // Other events change nothing. Always 0, the downloader's default.
 int OnDownloadEvent(int event, int task, int value1, int value2, int taskAgain);
 
+// The game's menu texture folder, with its trailing backslash: interface packs come down and are
+// unpacked there.
+platform::Text TextureFolder();
+
 // `arrived`: the whole file stands under its name. A download that did not arrive whole is never
 // recorded, opened, unpacked or listed; its display stops and says so.
 void CompleteDatabaseDownload(bool arrived);

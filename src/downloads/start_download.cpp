@@ -4,6 +4,7 @@
 #include "platform/net/downloader.h"
 #include "platform/text/charset.h"
 #include "state/program_state.h"
+#include "web/share_link.h"
 
 #include <algorithm>
 #include <mutex>
@@ -63,6 +64,14 @@ bool IsDownloadUrl(const Text& url) {
     const Text trimmed = platform::TrimSpaces(url);
     return platform::FindText(trimmed, "http://", 1, true) == 1 ||
            platform::FindText(trimmed, "https://", 1, true) == 1;
+}
+
+ResolvedDownload ResolveDownload(const Text& shareLink) {
+    // The resolver reports a name only when it gets that far; otherwise the current name stays.
+    Text name = state::CurrentDownloadName.Get();
+    const Text url = web::ResolveShareLink(shareLink, name);
+    state::CurrentDownloadName = name;
+    return {url, name};
 }
 
 bool StartDownload(const Text& url, const Text& directory, const Text& name) {

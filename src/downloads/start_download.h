@@ -19,6 +19,15 @@ bool IsSafeDownloadName(const platform::Text& name);
 // True for an http or https address: a resolver failure text never reaches the downloader.
 bool IsDownloadUrl(const platform::Text& url);
 
+// A share link resolved for a download: the direct address and the file name the cloud disk reports.
+struct ResolvedDownload {
+    platform::Text url;
+    platform::Text name;
+};
+// Resolves `shareLink`. The reported name becomes CurrentDownloadName, by which the next download is
+// told apart; `url` is a download address (IsDownloadUrl) only when the resolution succeeded.
+ResolvedDownload ResolveDownload(const platform::Text& shareLink);
+
 // Fills the one task record for url, directory + "\" + name and hands it to the downloader, which
 // writes under a temporary name and moves the file into place when it is whole. False, with nothing
 // started, when another download still runs, the name is not safe or the address is refused.

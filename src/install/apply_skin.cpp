@@ -12,7 +12,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/threads.h"
 #include "state/program_state.h"
-#include "web/share_link.h"
 
 #include <optional>
 
@@ -109,9 +108,7 @@ void ApplySkin() {
 
     ShowStatus("正在为您获取下载地址...");
     const Text link = platform::DbReadTextOf(picked->record, catalogue::SkinLinkBeforeFirst + picked->skin);
-    Text name = state::CurrentDownloadName.Get();
-    const Text url = web::ResolveShareLink(link, name);
-    state::CurrentDownloadName = name;
+    const auto [url, name] = downloads::ResolveDownload(link);
     if (!downloads::IsDownloadUrl(url) || !IsSkinPackName(name)) {
         ShowStatus(SkinLookupFailedText);
         EnableApplyButton();

@@ -9,7 +9,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/threads.h"
 #include "state/program_state.h"
-#include "web/share_link.h"
 
 #include <atomic>
 
@@ -27,10 +26,6 @@ constexpr int UiPackLinkFieldOffset = 58;
 // Set by a click, cleared when its worker ends: a second click meanwhile would resolve the link
 // again and could remove the archive that the first apply is bringing in.
 std::atomic<bool> ApplyRunning{false};
-
-Text TextureFolder() {
-    return state::GameDirectory.Get() + "\\Game\\DATA\\Menu\\Textures\\";
-}
 
 void ShowStatus(const Text& text) {
     platform::WriteProperty(state::MainWindow, "标签EX6", platform::PropValue, text);
@@ -68,9 +63,7 @@ void ApplyUiPack() {
     const Text link = platform::DbReadText(UiPackLinkFieldOffset + page);
 
     // Resolved before anything is removed or started, so that a link that fails changes nothing.
-    Text name = state::CurrentDownloadName.Get();
-    const Text url = web::ResolveShareLink(link, name);
-    state::CurrentDownloadName = name;
+    const auto [url, name] = downloads::ResolveDownload(link);
     if (!downloads::IsDownloadUrl(url) || !IsUiPackName(name)) {
         ShowStatus(UiPackNotResolvedText);
         return;
@@ -80,7 +73,7 @@ void ApplyUiPack() {
         return;
     }
 
-    const Text folder = TextureFolder();
+    const Text folder = downloads::TextureFolder();
     if (platform::FileExists(folder + name))
         platform::RemoveFile(folder + name);
     // Shown before the start: a small pack may be complete, and its completion may have stopped the

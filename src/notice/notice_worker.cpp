@@ -13,7 +13,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/runtime.h"
 #include "state/program_state.h"
-#include "web/share_link.h"
 
 namespace notice {
 
@@ -40,9 +39,7 @@ void EndForNewerVersion(const Text& updatePrompt) {
 // update has taken over, including when the old file could not be removed.
 bool UpdateDatabase(const Text& shareLink) {
     // Resolved before anything is removed, so that a failed resolution keeps the old database.
-    Text name = state::CurrentDownloadName.Get();
-    const Text url = web::ResolveShareLink(shareLink, name);
-    state::CurrentDownloadName = name;
+    const auto [url, name] = downloads::ResolveDownload(shareLink);
     if (!downloads::IsDownloadUrl(url) || name != "sj.edb") {
         platform::ShowMessageBox("数据库更新失败,请稍后重试!", 64, "失败");
         return false;
