@@ -1,46 +1,41 @@
 // bench_download [--size MIB] [--capped-size MIB] [--rounds N] [--folder PATH]
 //
-// Downloads generated files with the downloader from a server on 127.0.0.1 and prints the median
-// time of N rounds (3 by default) for each case, with the process's peak resident memory:
+// Downloads generated files from a server on 127.0.0.1 with the program's downloader, run by
+// download_once as a process of its own, and prints the median time of N rounds (3 by default) for
+// each case with the peak resident memory that download_once reports. Every download is timed the
+// same way, from outside, as a whole process from its spawn to its reaping, and its file is checked
+// byte for byte:
 //
 // - loopback, no cap (MIB mebibytes, 256 by default), over 1 and over 5 connections; when the curl
-//   program is installed it fetches the same file from the same server in the same run, and the
-//   ratio to it is printed, also to curl followed by an fdatasync of its file, which is the
-//   guarantee the downloader gives before it moves a file into place;
+//   program is installed it fetches the same file from the same server into the same path, once
+//   plain and once followed by an fdatasync of its file, which is the guarantee the downloader gives
+//   before it moves a file into place. The rounds alternate: curl, the downloader over 1 connection,
+//   curl with fdatasync, the downloader over 5 connections, and again;
 // - three servers that cap each connection (--capped-size, 64 MiB by default), downloaded over 5
 //   connections: five at 2 MiB/s, connection k at k + 1 MiB/s, and four at 2 MiB/s with one at
 //   0.2 MiB/s; the ratio is to the limit, the time the sum of the caps allows.
 //
-// The files are generated as they are sent and written to disk as they arrive, so the peak memory
-// should stay far below their size. Every file is checked byte for byte.
+// Before each run the previous file is gone and the file system has written back what it held, so
+// no run pays for the writing of another. The files are generated as they are sent and written to
+// disk as they arrive, so the downloader's peak memory should stay far below their size.
 
-#include "platform/net/downloader.h"
-#include "platform/storage/files.h"
 #include "support/capped_server.h"
+#include "timed_process.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <optional>
-#include <spawn.h>
+#include <functional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double MiB = 1024.0 * 1024.0;
 
 // The file's bytes repeat with a period that no range or buffer size divides, so a byte written at
@@ -75,33 +70,6 @@ class Pattern {
 
 const Pattern g_pattern;
 
-struct Finish {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    int complete = 0;
-} g_finish;
-
-int OnEvent(int event, int, int, int value2, int) {
-    if (event == platform::DownloadEventFinished) {
-        std::lock_guard lock(g_finish.mutex);
-        g_finish.finished = true;
-        g_finish.complete = value2;
-        g_finish.done.notify_all();
-    }
-    return 0;
-}
-
-double PeakMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
-}
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 bool Verify(const std::filesystem::path& path, std::size_t size) {
     std::ifstream file(path, std::ios::binary);
     std::vector<char> got(1 << 20), expected(1 << 20);
@@ -116,84 +84,71 @@ bool Verify(const std::filesystem::path& path, std::size_t size) {
     return offset == size;
 }
 
+// Removes the previous file and has the file system write back what it holds, so that the run about
+// to be timed starts from the state every other run started from.
+void Settle(const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+    const int folder = open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        syncfs(folder);
+        close(folder);
+    }
+}
+
 struct Timing {
+    bool started = false;
     double seconds = 0;
+    double peakMiB = 0; // as download_once reports it; curl does not
     bool good = false;
 };
 
-// The task as the program fills it for every download, with the number of connections asked for.
-Timing Download(platform::Download* download, const std::string& url, const std::filesystem::path& path,
-                int connections) {
-    platform::TaskParam task;
-    task.Options = 4096;
-    task.Url = url;
-    task.LocalPath = platform::PathText(path);
-    task.Connections = connections;
-    task.ConnectTimeout = 5000;
-    task.SendTimeout = 5000;
-    task.ReceiveTimeout = 10000;
-    task.StopWait = 1000;
-    task.ReceiveSize = 10240;
-    task.EventRoutine = OnEvent;
-    {
-        std::lock_guard lock(g_finish.mutex);
-        g_finish.finished = false;
+// The downloader fetching `url` into `path` in a process of its own.
+Timing Downloader(const std::string& url, const std::filesystem::path& path, int connections) {
+    bench::ProcessRun run = bench::RunProcess({(bench::ExecutableFolder() / "download_once").string(), url,
+                                               path.string(), std::to_string(connections)});
+    return {run.started, run.seconds, std::atof(run.output.c_str()), run.started && run.exitCode == 0};
+}
+
+// The curl program fetching `url` into `path`. `sync`: the file is then flushed to disk as well, and
+// the time runs to the end of that.
+Timing Curl(const std::string& url, const std::filesystem::path& path, bool sync) {
+    bench::ProcessRun run = bench::RunProcess({"curl", "--silent", "--output", path.string(), url});
+    Timing timing{run.started, run.seconds, 0, run.started && run.exitCode == 0};
+    if (timing.good && sync) {
+        int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        timing.good = file >= 0 && fdatasync(file) == 0;
+        if (file >= 0)
+            close(file);
+        timing.seconds = static_cast<double>(bench::MonotonicNanoseconds() - run.startNanoseconds) / 1e9;
     }
-    std::filesystem::remove(path);
-    const Clock::time_point start = Clock::now();
-    if (!platform::DownloadAddTask(download, task))
-        return {};
-    Timing timing;
-    {
-        std::unique_lock lock(g_finish.mutex);
-        g_finish.done.wait(lock, [] { return g_finish.finished; });
-        timing = {SecondsSince(start), g_finish.complete == 1};
-    }
-    while (platform::DownloadIsBusy(download))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return timing;
 }
 
-// The curl program fetching `url` into `path`; none when it cannot be run. `sync`: the file is then
-// flushed to disk as well.
-std::optional<Timing> Curl(const std::string& url, const std::filesystem::path& path, bool sync) {
-    std::filesystem::remove(path);
-    std::string output = path.string();
-    std::vector<char*> arguments = {const_cast<char*>("curl"),      const_cast<char*>("--silent"),
-                                    const_cast<char*>("--output"),  output.data(),
-                                    const_cast<char*>(url.c_str()), nullptr};
-    const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, "curl", nullptr, nullptr, arguments.data(), environ) != 0)
-        return std::nullopt;
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
-        return std::nullopt;
-    bool good = WEXITSTATUS(status) == 0;
-    if (sync) {
-        int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        good = good && file >= 0 && fdatasync(file) == 0;
-        if (file >= 0)
-            close(file);
-    }
-    return Timing{SecondsSince(start), good};
-}
-
-// The median time of `rounds` runs of `run`; good only when every run was.
-template <typename Run> std::optional<Timing> Median(int rounds, Run run) {
+// The rounds of one side of a comparison.
+struct Side {
     std::vector<double> seconds;
+    double peakMiB = 0;
+    bool started = true;
     bool good = true;
-    for (int i = 0; i < rounds; ++i) {
-        std::optional<Timing> timing = run();
-        if (!timing)
-            return std::nullopt;
-        seconds.push_back(timing->seconds);
-        good = good && timing->good;
+
+    // Times `download` into `path` and checks the file; the side stops at a program that cannot start.
+    void Run(const std::function<Timing()>& download, const std::filesystem::path& path, std::size_t size) {
+        if (!started)
+            return;
+        Settle(path);
+        const Timing timing = download();
+        started = timing.started;
+        if (!started)
+            return;
+        seconds.push_back(timing.seconds);
+        peakMiB = std::max(peakMiB, timing.peakMiB);
+        good = good && timing.good && Verify(path, size);
+        std::filesystem::remove(path);
     }
-    std::sort(seconds.begin(), seconds.end());
-    return Timing{seconds[seconds.size() / 2], good};
-}
+
+    double Median() const { return bench::Median(seconds); }
+    const char* Checked() const { return good ? "every byte right" : "FAILED"; }
+};
 
 struct Options {
     std::size_t loopbackMiB = 256;
@@ -224,45 +179,52 @@ test::CappedServer::Content Generated() {
     return [](std::size_t offset, char* out, std::size_t count) { g_pattern.Fill(offset, out, count); };
 }
 
-int RunLoopback(platform::Download* download, const Options& options) {
+int RunLoopback(const Options& options) {
     const std::size_t size = options.loopbackMiB << 20;
     const std::filesystem::path path = options.folder / "loopback.bin";
     test::CappedServer server(size, Generated(), std::vector<double>(5, 0.0));
-    std::printf("loopback, no cap, %zu MiB, median of %d:\n", options.loopbackMiB, options.rounds);
+    Side curl, curlSynced, one, five;
+    for (int round = 0; round < options.rounds; ++round) {
+        curl.Run([&] { return Curl(server.Url(), path, false); }, path, size);
+        one.Run([&] { return Downloader(server.Url(), path, 1); }, path, size);
+        curlSynced.Run([&] { return Curl(server.Url(), path, true); }, path, size);
+        five.Run([&] { return Downloader(server.Url(), path, 5); }, path, size);
+    }
 
-    auto curl = Median(options.rounds, [&] { return Curl(server.Url(), path, false); });
-    auto curlSynced = Median(options.rounds, [&] { return Curl(server.Url(), path, true); });
-    bool curlGood = curl && curl->good && Verify(path, size);
-    if (curl)
-        std::printf("  curl                     %6.2f s %7.1f MiB/s %s\n", curl->seconds,
-                    static_cast<double>(options.loopbackMiB) / curl->seconds,
-                    curlGood ? "every byte right" : "FAILED");
-    if (curlSynced)
-        std::printf("  curl, then fdatasync     %6.2f s\n", curlSynced->seconds);
-    if (!curl)
-        std::printf("  (curl is not installed: no comparison)\n");
-
+    std::printf("loopback, no cap, %zu MiB, whole processes, rounds alternating, median of %d:\n",
+                options.loopbackMiB, options.rounds);
+    const auto mibPerSecond = [&](const Side& side) {
+        return static_cast<double>(options.loopbackMiB) / side.Median();
+    };
+    const bool compared = curl.started && curlSynced.started;
+    if (compared) {
+        std::printf("  %-27s %6.2f s %7.1f MiB/s %s\n", "curl", curl.Median(), mibPerSecond(curl),
+                    curl.Checked());
+        std::printf("  %-27s %6.2f s %7.1f MiB/s %s\n", "curl, then fdatasync", curlSynced.Median(),
+                    mibPerSecond(curlSynced), curlSynced.Checked());
+    } else {
+        std::printf("  (the curl program is not installed: no comparison)\n");
+    }
     int failures = 0;
-    for (int connections : {1, 5}) {
-        auto ours = Median(options.rounds, [&] {
-            return std::optional(Download(download, server.Url(), path, connections));
-        });
-        bool good = ours->good && Verify(path, size);
-        failures += good ? 0 : 1;
-        std::printf("  %d connection%s            %6.2f s %7.1f MiB/s %s, peak memory %.1f MiB", connections,
-                    connections == 1 ? " " : "s", ours->seconds,
-                    static_cast<double>(options.loopbackMiB) / ours->seconds,
-                    good ? "every byte right" : "FAILED", PeakMiB());
-        if (curl && curlSynced)
-            std::printf(", %.2fx curl, %.2fx curl+fdatasync", ours->seconds / curl->seconds,
-                        ours->seconds / curlSynced->seconds);
+    for (const auto& [connections, side] : {std::pair{1, &one}, std::pair{5, &five}}) {
+        if (!side->started) {
+            std::printf("  download_once cannot be started\n");
+            return 1;
+        }
+        failures += side->good ? 0 : 1;
+        const std::string name = "downloader, " + std::to_string(connections) +
+                                 (connections == 1 ? " connection" : " connections");
+        std::printf("  %-27s %6.2f s %7.1f MiB/s %s, peak memory %.1f MiB", name.c_str(), side->Median(),
+                    mibPerSecond(*side), side->Checked(), side->peakMiB);
+        if (compared)
+            std::printf(": %.2fx curl, %.2fx curl + fdatasync", side->Median() / curl.Median(),
+                        side->Median() / curlSynced.Median());
         std::printf("\n");
     }
-    std::filesystem::remove(path);
     return failures;
 }
 
-int RunCapped(platform::Download* download, const Options& options) {
+int RunCapped(const Options& options) {
     struct Case {
         const char* name;
         std::vector<double> mibPerSecond;
@@ -274,9 +236,9 @@ int RunCapped(platform::Download* download, const Options& options) {
     };
     const std::size_t size = options.cappedMiB << 20;
     const std::filesystem::path path = options.folder / "capped.bin";
-    std::printf(
-        "capped connections, %zu MiB over 5 connections, median of %d; limit: size / sum of the caps\n",
-        options.cappedMiB, options.rounds);
+    std::printf("capped connections, %zu MiB over 5 connections, whole processes, median of %d; "
+                "limit: size / sum of the caps\n",
+                options.cappedMiB, options.rounds);
     int failures = 0;
     for (const Case& c : cases) {
         std::vector<double> rates;
@@ -286,16 +248,18 @@ int RunCapped(platform::Download* download, const Options& options) {
             sum += rate;
         }
         test::CappedServer server(size, Generated(), rates);
-        auto ours =
-            Median(options.rounds, [&] { return std::optional(Download(download, server.Url(), path, 5)); });
+        Side side;
+        for (int round = 0; round < options.rounds; ++round)
+            side.Run([&] { return Downloader(server.Url(), path, 5); }, path, size);
+        if (!side.started) {
+            std::printf("  download_once cannot be started\n");
+            return 1;
+        }
         const double limit = static_cast<double>(options.cappedMiB) / sum;
-        bool good = ours->good && Verify(path, size);
-        failures += good ? 0 : 1;
+        failures += side.good ? 0 : 1;
         std::printf("  %-30s %6.2f s, limit %6.2f s: %.3fx the limit, %s, peak memory %.1f MiB\n", c.name,
-                    ours->seconds, limit, ours->seconds / limit, good ? "every byte right" : "FAILED",
-                    PeakMiB());
+                    side.Median(), limit, side.Median() / limit, side.Checked(), side.peakMiB);
     }
-    std::filesystem::remove(path);
     return failures;
 }
 
@@ -304,10 +268,8 @@ int RunCapped(platform::Download* download, const Options& options) {
 int main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
     std::filesystem::create_directories(options.folder);
-    platform::Download* download = platform::DownloadCreate();
-    int failures = RunLoopback(download, options);
-    failures += RunCapped(download, options);
-    platform::DownloadDestroy(download);
+    int failures = RunLoopback(options);
+    failures += RunCapped(options);
     std::filesystem::remove_all(options.folder);
     return failures == 0 ? 0 : 1;
 }
