@@ -2,128 +2,50 @@
 //
 // Measures how long the program takes from the start of its process to the first paint of its main
 // window, with a Wine prefix whose system.reg is large (KB kilobytes, 2560 by default) and names the
-// game's folder near its end, against a bare Qt window of the same size in a process of the same
-// executable, and against the main window without any registry file. Each case runs N times (7 by
-// default) in a fresh process, alternating; the medians are printed with the ratio to the bare
-// window. The windows are shown on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
+// game's folder near its end, and without any registry file, against a bare Qt window of the same
+// size in a program that links Qt's widgets alone. Every window is a process of its own, started
+// fresh for each of N rounds (7 by default), the three cases alternating, and timed the same way:
+// from just before its spawn to the moment it reports its first paint. The medians are printed with
+// the ratio to the bare window. The windows are shown on Qt's offscreen platform unless
+// QT_QPA_PLATFORM names another.
 
-#include "platform/ui/runtime.h"
-#include "shell/start_routine.h"
 #include "support/temporary_program_directory.h"
 #include "support/wine_prefix.h"
+#include "timed_process.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-long long MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
-
-// Reports the moment the first window has been painted whole, with its size, and ends the process:
-// the report is posted from the window's first paint event and so runs once every widget of the
-// window has painted.
-class FirstPaint : public QObject {
-  public:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (event->type() == QEvent::Paint && widget && widget->isWindow() && !m_seen) {
-            m_seen = true;
-            const QSize size = widget->size();
-            QTimer::singleShot(0, [size] {
-                std::printf("%lld %d %d\n", MonotonicNanoseconds(), size.width(), size.height());
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-  private:
-    bool m_seen = false;
-};
-
-[[noreturn]] void ShowMainWindow(int argc, char** argv, const std::filesystem::path& programDirectory) {
-    platform::RuntimeStartUp(argc, argv, programDirectory);
-    qApp->installEventFilter(new FirstPaint);
-    platform::EndProgram(shell::StartRoutine());
-}
-
-[[noreturn]] void ShowBareWindow(int argc, char** argv, int width, int height) {
-    QApplication application(argc, argv);
-    application.installEventFilter(new FirstPaint);
-    QWidget window;
-    window.resize(width, height);
-    window.show();
-    application.exec();
-    std::_Exit(1);
-}
+// The window programs built beside this one.
+constexpr const char* BareWindow = "first_paint_bare_window";
+constexpr const char* MainWindow = "first_paint_main_window";
 
 struct Measurement {
     double milliseconds = 0;
     int width = 0, height = 0;
 };
 
-// Runs this program with `arguments` and reads the moment of its first paint.
-Measurement Run(const char* self, std::vector<std::string> arguments, bool withRegistry,
+// Runs the window program `name` of this benchmark with `arguments` and reads the moment of its first
+// paint; nothing when it painted none.
+Measurement Run(const char* name, const std::vector<std::string>& arguments, bool withRegistry,
                 const std::filesystem::path& prefix) {
-    std::vector<char*> argv = {const_cast<char*>(self)};
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> command = {(bench::ExecutableFolder() / name).string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     ::setenv("WINEPREFIX", (withRegistry ? prefix : prefix / "empty").c_str(), 1);
-
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    // Qt's notes about the environment would only clutter the figures.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const long long start = MonotonicNanoseconds();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(count));
-    ::close(pipe[0]);
-    if (spawned != 0)
-        return {};
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const bench::ProcessRun run = bench::RunProcess(command);
     long long painted = 0;
     Measurement measured;
-    if (std::sscanf(output.c_str(), "%lld %d %d", &painted, &measured.width, &measured.height) != 3)
+    if (!run.started ||
+        std::sscanf(run.output.c_str(), "%lld %d %d", &painted, &measured.width, &measured.height) != 3)
         return {};
-    measured.milliseconds = static_cast<double>(painted - start) / 1e6;
+    measured.milliseconds = static_cast<double>(painted - run.startNanoseconds) / 1e6;
     return measured;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Keys as Wine writes them, sorted, ASCII with escaped backslashes: COM classes under both views,
@@ -161,11 +83,6 @@ void WriteLargeRegistry(const test::WinePrefix& prefix, std::size_t bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--main-window")
-        ShowMainWindow(argc, argv, argv[2]);
-    if (argc >= 4 && std::string(argv[1]) == "--bare-window")
-        ShowBareWindow(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]));
-
     int rounds = 7;
     std::size_t registryKb = 2560;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -181,7 +98,7 @@ int main(int argc, char** argv) {
     const std::string directory = program.Path().string();
     const auto registrySize = std::filesystem::file_size(prefix.Path() / "system.reg");
 
-    const Measurement first = Run(argv[0], {"--main-window", directory}, false, prefix.Path());
+    const Measurement first = Run(MainWindow, {directory}, false, prefix.Path());
     if (first.width <= 0) {
         std::fprintf(stderr, "the main window was not painted\n");
         return 1;
@@ -189,19 +106,29 @@ int main(int argc, char** argv) {
     const std::string width = std::to_string(first.width), height = std::to_string(first.height);
     std::vector<double> bare, plain, large;
     for (int i = 0; i < rounds; ++i) {
-        bare.push_back(Run(argv[0], {"--bare-window", width, height}, false, prefix.Path()).milliseconds);
-        plain.push_back(Run(argv[0], {"--main-window", directory}, false, prefix.Path()).milliseconds);
-        large.push_back(Run(argv[0], {"--main-window", directory}, true, prefix.Path()).milliseconds);
+        const Measurement round[] = {Run(BareWindow, {width, height}, false, prefix.Path()),
+                                     Run(MainWindow, {directory}, false, prefix.Path()),
+                                     Run(MainWindow, {directory}, true, prefix.Path())};
+        for (const Measurement& measured : round) {
+            if (measured.width <= 0) {
+                std::fprintf(stderr, "a window was not painted\n");
+                return 1;
+            }
+        }
+        bare.push_back(round[0].milliseconds);
+        plain.push_back(round[1].milliseconds);
+        large.push_back(round[2].milliseconds);
     }
-    const double bareMs = Median(bare);
-    std::printf("first paint, process start to the whole window painted, median of %d (%sx%s):\n", rounds,
-                width.c_str(), height.c_str());
-    std::printf("  bare Qt window                         %7.1f ms\n", bareMs);
-    std::printf("  main window, no registry               %7.1f ms  %.2fx the bare window\n", Median(plain),
-                Median(plain) / bareMs);
+    const double bareMs = bench::Median(bare), plainMs = bench::Median(plain), largeMs = bench::Median(large);
+    std::printf(
+        "first paint, process start to the whole window painted, fresh processes, rounds alternating, "
+        "median of %d (%sx%s):\n",
+        rounds, width.c_str(), height.c_str());
+    std::printf("  bare Qt window (Qt's widgets alone)    %7.1f ms\n", bareMs);
+    std::printf("  main window, no registry               %7.1f ms  %.2fx the bare window\n", plainMs,
+                plainMs / bareMs);
     std::printf(
         "  main window, system.reg of %5.2f MB    %7.1f ms  %.2fx the bare window (the registry: %+.1f ms)\n",
-        static_cast<double>(registrySize) / 1e6, Median(large), Median(large) / bareMs,
-        Median(large) - Median(plain));
+        static_cast<double>(registrySize) / 1e6, largeMs, largeMs / bareMs, largeMs - plainMs);
     return 0;
 }
