@@ -1,12 +1,15 @@
 // bench_hero_list [--heroes N] [--rounds R]
 //
 // Lays out a game folder with N hero icons (200 by default; 120x120 PNGs, the game's size) and a hero
-// database of N heroes, every fifth with an applied skin, loads the main window offscreen and times
-// two things R times (5 by default), printing the median of each and their ratio:
+// database of N heroes, every fifth with an applied skin, loads the main window (offscreen unless
+// DISPLAY names a display) and times two things R times (5 by default), in turn in one process,
+// printing the median of each and their ratio:
 //   fill    FillHeroList as the hero page runs it, up to the list's one repaint;
-//   decode  reading and decoding the same N icon files into an image group, and nothing else.
-// The weekly-free script is asked of a loopback port that refuses, so the strip's fetch costs a
-// refused connection. The target is a ratio of 1.2 or less.
+//   decode  reading and decoding the same N icon files the same way into an image group, and
+//           nothing else.
+// Both run once before the timing, so both find the files in the system's cache and the decoders
+// warmed up. The weekly-free script is asked of a loopback port that refuses, so the strip's fetch
+// costs a refused connection. The target is a ratio of 1.2 or less.
 
 #include "catalogue/hero_list.h"
 #include "platform/storage/files.h"
@@ -18,6 +21,7 @@
 #include "state/program_state.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -136,7 +140,8 @@ int main(int argc, char** argv) {
     }
     const double fillMs = Median(fills);
     const double decodeMs = Median(decodes);
-    std::printf("heroes: %d, rounds: %d (medians)\n", heroes, rounds);
+    std::printf("heroes: %d, rounds: %d (medians), platform %s\n", heroes, rounds,
+                QGuiApplication::platformName().toUtf8().constData());
     std::printf("fill the hero list:    %8.2f ms\n", fillMs);
     std::printf("decode the icons only: %8.2f ms\n", decodeMs);
     std::printf("ratio: %.2fx (target 1.2x or less)\n", fillMs / decodeMs);
