@@ -9,6 +9,7 @@
 #include "platform/ui/kit_template.h"
 #include "platform/ui/kit_units.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/process_locale.h"
 #include "platform/ui/threads.h"
 #include "platform/ui/ui_thread.h"
 
@@ -21,7 +22,6 @@
 #include <QTranslator>
 #include <atomic>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -94,9 +94,9 @@ void RuntimeStartUp(int& argc, char** argv, const std::filesystem::path& program
     // configuration; the window templates are read and curl sets up its TLS library. Qt takes the
     // first thread that makes a QObject (a file, say) for its main thread, and the application
     // object must be made on that one: the UI thread claims it before they start. They read locale
-    // data, so the environment's locale is in place before they start too; Qt sets the same.
+    // data, so the locale is in place before they start too.
     QThread::currentThread();
-    std::setlocale(LC_ALL, "");
+    ApplyProcessLocale();
     std::thread fonts(kit::ReadFontConfiguration);
     std::thread templatesAndNetwork([] {
         kit::WindowTemplates();
