@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
 #include <iterator>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,6 +39,38 @@ bool IsDriveName(const std::string& name) {
 // Whether `inner` is `outer` or lies below it, both canonical.
 bool Holds(const std::filesystem::path& outer, const std::filesystem::path& inner) {
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Appends what `file` holds from here to its end; false on a read error or when that is more than
+// `limit` bytes.
+bool ReadAll(int file, std::size_t limit, Bytes& bytes) {
+    char buffer[64 * 1024];
+    for (;;) {
+        // A byte asked for beyond the limit tells a longer file from one of exactly the limit.
+        const std::size_t room = limit - bytes.size();
+        const ssize_t got = read(file, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (static_cast<std::size_t>(got) > room)
+            return false;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// A path may name a folder, a device that never ends or a pipe that no one writes: only a regular
+// file is read, and opening does not wait for a pipe's writer.
+Bytes ReadRegularFile(const Text& path, std::size_t limit) {
+    const int file = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return Bytes();
+    struct stat status {};
+    Bytes bytes;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || !ReadAll(file, limit, bytes))
+        bytes.clear();
+    close(file);
+    return bytes;
 }
 
 } // namespace
@@ -99,7 +135,9 @@ std::filesystem::path NativePath(const Text& path) {
     return std::filesystem::path(native);
 }
 
-Text PathText(const std::filesystem::path& path) { return Utf8ToGbkText(path.string()); }
+Text PathText(const std::filesystem::path& path) {
+    return Utf8ToGbkText(path.string());
+}
 
 bool FileExists(const Text& path) {
     std::error_code error;
@@ -112,10 +150,11 @@ bool RemoveFile(const Text& path) {
 }
 
 Bytes ReadWholeFile(const Text& path) {
-    std::ifstream file(NativePath(path), std::ios::binary);
-    if (!file)
-        return Bytes();
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+}
+
+Bytes ReadPictureFile(const Text& path) {
+    return ReadRegularFile(path, MaxPictureFile);
 }
 
 bool WriteWholeFile(const Text& path, const Bytes& bytes) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -102,6 +104,43 @@ TEST_F(FilesTest, WholeFilesRoundTripAndRemove) {
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists(Dir())); // a folder is no file
     EXPECT_FALSE(WriteWholeFile(Dir() + "\\missing\\x.txt", "x"));
+}
+
+// A path from a record may name anything: what is no regular file reads as no bytes, without waiting
+// for a pipe's writer or reading a device that never ends, and without an exception.
+TEST_F(FilesTest, WhatIsNoRegularFileReadsAsNoBytes) {
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(m_dir / "folder");
+    Text toTheRoot;
+    for (int level = 1; level <= 16; ++level)
+        toTheRoot += "\\..";
+    const Text cases[] = {
+        Dir(),
+        Dir() + "\\folder\\",
+        Dir() + "\\pipe",
+        Dir() + "\\missing.png",
+        Dir() + toTheRoot + "\\dev\\zero",
+        "",
+    };
+    for (const Text& path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ReadWholeFile(path), "");
+        EXPECT_EQ(ReadPictureFile(path), "");
+    }
+}
+
+// A picture file is read up to 16 MiB; a longer one is no picture. Other whole files have no bound.
+TEST_F(FilesTest, APictureFileIsReadOnlyUpToItsBound) {
+    const Text path = Dir() + "\\picture.png";
+    std::ofstream(NativePath(path), std::ios::binary) << "\x89PNG";
+    std::filesystem::resize_file(NativePath(path), MaxPictureFile);
+    const Bytes whole = ReadPictureFile(path);
+    EXPECT_EQ(whole.size(), MaxPictureFile);
+    EXPECT_EQ(whole.substr(0, 4), "\x89PNG");
+
+    std::filesystem::resize_file(NativePath(path), MaxPictureFile + 1);
+    EXPECT_EQ(ReadPictureFile(path), "");
+    EXPECT_EQ(ReadWholeFile(path).size(), MaxPictureFile + 1);
 }
 
 TEST_F(FilesTest, IniValuesAreReadAndWrittenInPlace) {
