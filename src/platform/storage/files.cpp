@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <ftw.h>
 #include <iterator>
 #include <limits>
@@ -71,6 +70,42 @@ Bytes ReadRegularFile(const Text& path, std::size_t limit) {
         bytes.clear();
     close(file);
     return bytes;
+}
+
+bool WriteAll(int file, const Bytes& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(file, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The root user may write any file: a file without write permission for anyone counts as read-only
+// for that user too.
+bool IsReadOnly(const std::filesystem::path& target, const struct stat& status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// A new file beside `target`, "<target>.XXXXXX.writing", open for writing; -1 when none can be made.
+// It is created under a name that nothing has, never through a link planted there, and with the
+// permissions of any file newly made (0666 under the umask).
+int CreateBeside(const std::filesystem::path& target, std::string& name) {
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target.string() + ".";
+        for (int i = 0; i < 6; ++i)
+            name += Letters[arc4random_uniform(sizeof Letters - 1)];
+        name += ".writing";
+        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file >= 0 || errno != EEXIST)
+            return file;
+    }
+    return -1;
 }
 
 } // namespace
@@ -158,22 +193,23 @@ Bytes ReadPictureFile(const Text& path) {
 }
 
 bool WriteWholeFile(const Text& path, const Bytes& bytes) {
+    const std::filesystem::path target = NativePath(path);
+    struct stat old {};
+    const bool replacing = lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && IsReadOnly(target, old))
+        return false;
     // Written beside the target and renamed over it, so a reader never sees half a file.
-    auto target = NativePath(path);
-    auto temporary = target;
-    temporary += ".writing";
-    std::error_code error;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (!error)
+    std::string temporary;
+    const int file = CreateBeside(target, temporary);
+    if (file < 0)
+        return false;
+    // A replaced file keeps its permissions.
+    bool written = WriteAll(file, bytes) &&
+                   (!replacing || fchmod(file, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0);
+    written = close(file) == 0 && written;
+    if (written && rename(temporary.c_str(), target.c_str()) == 0)
         return true;
-    std::filesystem::remove(temporary, error);
+    unlink(temporary.c_str());
     return false;
 }
 

@@ -38,7 +38,9 @@ Bytes ReadWholeFile(const Text& path);
 // A picture file as ReadWholeFile reads it, and empty bytes when it holds more than MaxPictureFile:
 // for paths that a record or a key names, which may lead anywhere.
 Bytes ReadPictureFile(const Text& path);
-// Creates or truncates and writes the whole file; true on success.
+// Writes the whole file in place of the old one, which a reader sees whole until the new one takes
+// its place; true on success. A file that this user may not write, or that is marked read-only (no
+// write permission for anyone, which holds for the root user too), is left as it is: false.
 bool WriteWholeFile(const Text& path, const Bytes& bytes);
 
 // Removes a folder and everything in it, however deeply nested; links are removed, not followed.

@@ -143,6 +143,63 @@ TEST_F(FilesTest, APictureFileIsReadOnlyUpToItsBound) {
     EXPECT_EQ(ReadWholeFile(path).size(), MaxPictureFile + 1);
 }
 
+// The file is written under a name of its own beside the target and renamed over it: a link planted
+// where a fixed name would be is never followed, and nothing but the target is left.
+TEST_F(FilesTest, AWholeFileIsWrittenWithoutFollowingAPlantedLink) {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_dir / "game" / "Game");
+    std::ofstream(m_dir / "victim") << "kept";
+    const fs::path target = m_dir / "game" / "Game" / "ClientZips.txt";
+    fs::create_symlink(m_dir / "victim", target.string() + ".writing");
+
+    EXPECT_TRUE(WriteWholeFile(Dir() + "\\game\\Game\\ClientZips.txt", "Aatrox.zip"));
+    EXPECT_EQ(ReadWholeFile(PathText(m_dir / "victim")), "kept");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(ReadWholeFile(PathText(target)), "Aatrox.zip");
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(m_dir / "game" / "Game"))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{"ClientZips.txt", "ClientZips.txt.writing"}));
+}
+
+// A target that cannot be replaced stays as it is, the write fails and leaves nothing beside it: a
+// read-only file (also for the root user, who may write any file) or a folder.
+TEST_F(FilesTest, ATargetThatCannotBeReplacedStaysAsItIs) {
+    namespace fs = std::filesystem;
+    const Text path = Dir() + "\\ClientZips.txt";
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    std::ofstream(NativePath(path)) << "the user's own list";
+    fs::permissions(NativePath(path), readOnly);
+
+    EXPECT_FALSE(WriteWholeFile(path, "Aatrox.zip"));
+    EXPECT_EQ(ReadWholeFile(path), "the user's own list");
+    EXPECT_EQ(fs::status(NativePath(path)).permissions(), readOnly);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+    fs::remove(NativePath(path));
+    fs::create_directories(NativePath(path + "\\inside"));
+    EXPECT_FALSE(WriteWholeFile(path, "Aatrox.zip"));
+    EXPECT_TRUE(fs::is_directory(NativePath(path + "\\inside")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+// A new file gets the permissions of any file the program makes; a replaced one keeps its own.
+TEST_F(FilesTest, AWrittenFileKeepsThePermissionsOfTheOneItReplaces) {
+    namespace fs = std::filesystem;
+    const Text path = Dir() + "\\list.txt";
+    const mode_t umaskBefore = umask(027);
+    EXPECT_TRUE(WriteWholeFile(path, "new"));
+    umask(umaskBefore);
+    EXPECT_EQ(fs::status(NativePath(path)).permissions(), static_cast<fs::perms>(0640));
+    for (mode_t mode : {0600, 0664, 0400 | 0020}) {
+        SCOPED_TRACE(mode);
+        fs::permissions(NativePath(path), static_cast<fs::perms>(mode));
+        EXPECT_TRUE(WriteWholeFile(path, "again"));
+        EXPECT_EQ(fs::status(NativePath(path)).permissions(), static_cast<fs::perms>(mode));
+    }
+}
+
 TEST_F(FilesTest, IniValuesAreReadAndWrittenInPlace) {
     const Text ini = Dir() + "\\x.ini";
     EXPECT_EQ(ReadIniText(ini, "gg", "g"), ""); // no file
