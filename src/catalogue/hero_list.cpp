@@ -114,7 +114,7 @@ int AppendHeroItem(int record, const Text& name) {
     const int item = platform::exui_jiaruxiangmu_IconboxEx(MainWindow, HeroList, true);
     platform::exui_zhiwenben_IconboxEx(MainWindow, HeroList, item, HeroNameCell, name, true);
     const Text key = platform::DbReadTextOf(record, HeroKeyField);
-    const int icon = AddHeroPicture(platform::ReadWholeFile(HeroIconPath(key)));
+    const int icon = AddHeroPicture(platform::ReadPictureFile(HeroIconPath(key)));
     platform::exui_zhishuzhi_IconboxEx(MainWindow, HeroList, item, HeroIconCell, icon, true);
     platform::exui_zhiwenben_IconboxEx(MainWindow, HeroList, item, RecordNumberCell,
                                        platform::ToText(static_cast<long long>(record)), true);

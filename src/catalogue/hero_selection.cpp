@@ -22,9 +22,10 @@ using state::MainWindow;
 // A weekly-free pick leaves an open panel here while it rebuilds the skin list.
 constexpr int HeldOpenLeft = 174;
 
-// A picture path of a record: relative to the game directory, beginning with a backslash.
+// A picture path of a record: relative to the game directory, beginning with a backslash. An empty
+// field names the game directory itself, which reads as no picture.
 platform::Bytes PictureFile(int record, int field) {
-    return platform::ReadWholeFile(state::GameDirectory.Get() + platform::DbReadTextOf(record, field));
+    return platform::ReadPictureFile(state::GameDirectory.Get() + platform::DbReadTextOf(record, field));
 }
 
 void ShowLargePicture(int record, int skin) {

@@ -61,7 +61,7 @@ void FillWeeklyFreeHeroes() {
         if (i >= keys.size())
             continue;
         const int index = platform::exui_zairuweitucongzijieji_GroupphotoEx(
-            state::WeeklyFreeIconImages, platform::ReadWholeFile(HeroIconPath(keys[i])));
+            state::WeeklyFreeIconImages, platform::ReadPictureFile(HeroIconPath(keys[i])));
         platform::exui_zhishuzhi_IconboxEx(
             MainWindow, WeeklyFreeList, item, IconCell,
             platform::exui_quweitujubing_GroupphotoEx(state::WeeklyFreeIconImages, index), true);

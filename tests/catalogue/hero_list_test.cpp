@@ -156,6 +156,24 @@ TEST_F(HeroListTest, AHeroWithoutAnIconShowsItsNameAndTheNextHeroesTheirIcons) {
     EXPECT_EQ(test::BitmapColour(Value(3, catalogue::HeroIconCell)), QColor(Qt::blue));
 }
 
+// A key is a text, which ends at its first zero byte, and the icon's path goes on after it: a key that
+// hides a path to a device behind a zero byte names a missing icon, not the device.
+TEST_F(HeroListTest, AKeyEndsAtItsFirstZeroByte) {
+    Text toTheRoot;
+    for (int level = 1; level <= 16; ++level)
+        toTheRoot += "..\\";
+    m_stage.OpenDatabase({HeroPageStage::Hero("铁壁守卫", Text("Tiebi\0Chiyan", 12)),
+                          HeroPageStage::Hero("疾风剑豪", toTheRoot + "dev\\zero" + Text(1, '\0'))});
+    m_stage.WriteIcon("Tiebi", Qt::blue);
+    m_stage.WriteIcon("Chiyan", Qt::green);
+
+    catalogue::FillHeroList();
+
+    EXPECT_EQ(Names(), (std::vector<Text>{"铁壁守卫", "疾风剑豪"}));
+    EXPECT_EQ(test::BitmapColour(Value(1, catalogue::HeroIconCell)), QColor(Qt::blue));
+    EXPECT_EQ(Value(2, catalogue::HeroIconCell), -1);
+}
+
 TEST_F(HeroListTest, TheItemShowsItsIconNameAndMarkWhereTheTemplatePutsThem) {
     platform::RecordValues hero = HeroPageStage::Hero("青岚剑客", "Qinglan");
     hero[24] = 1.0;

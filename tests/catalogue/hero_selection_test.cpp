@@ -13,6 +13,7 @@
 #include "support/utf8_literal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,6 +101,42 @@ TEST_F(HeroSelectionTest, TheSkinCountIsTruncatedAndHeldToTheFivePictureFields) 
     }
     // Every pick appends a thumbnail cell to the template; the thumbnails stay in the first.
     EXPECT_EQ(Skins()->CellCount(), 4);
+}
+
+// Picture fields are paths under the game directory, used as given: an empty one names the directory
+// itself, others may name a device that never ends or a pipe that no one writes. None of them is a
+// picture, and the pick shows what else the record has.
+TEST_F(HeroSelectionTest, APictureFieldThatNamesNoPictureShowsNone) {
+    Text toTheRoot;
+    for (int level = 1; level <= 16; ++level)
+        toTheRoot += "\\..";
+    platform::RecordValues bare = HeroPageStage::Hero("月影猎手", "Yueying", 0);
+    bare[14] = Text();
+    platform::RecordValues odd = HeroPageStage::Hero("青岚剑客", "Qinglan", 3);
+    odd[14] = toTheRoot + "\\dev\\zero";
+    odd[15] = Text("\\skins");
+    odd[16] = Text("\\skins\\pipe");
+    odd[19] = toTheRoot + "\\dev\\zero";
+    odd[21] = Text("\\skins\\pipe");
+    m_stage.OpenDatabase({bare, odd});
+    ASSERT_EQ(mkfifo((m_stage.GameDirectory() / "skins" / "pipe").c_str(), 0600), 0);
+    catalogue::FillHeroList();
+
+    ClickHero(1);
+    EXPECT_EQ(PickedName(), "月影猎手");
+    EXPECT_FALSE(LargePicture().isValid());
+    EXPECT_EQ(Skins()->ItemCount(), 0);
+
+    ClickHero(2);
+    EXPECT_EQ(PickedName(), "青岚剑客");
+    EXPECT_FALSE(LargePicture().isValid());
+    EXPECT_EQ(ShownSkins(), (std::vector<int>{0, 2, 0}));
+    for (int skin : {2, 3}) {
+        SCOPED_TRACE(skin);
+        ClickSkin(skin);
+        EXPECT_FALSE(LargePicture().isValid());
+        EXPECT_EQ(state::PickedSkin, skin);
+    }
 }
 
 TEST_F(HeroSelectionTest, ASkinPickShowsItsLargePicture) {

@@ -65,7 +65,12 @@ TEST_F(WeeklyFreeTest, TheStripShowsTheScriptsHeroesByNameAndIcon) {
          R"({"name":"Tiebi","full":"Tiebi.png"},{"name":"Chiyan"},{"name":"Qinglan"})",
          {"Tiebi #0000ff", "Chiyan -", "Qinglan -"}},
         {"an icon that is not there", R"({"name":"Zed","full":"Zed.png"})", {"Zed -"}},
+        {"an icon that is a folder",
+         R"({"name":"Zed","full":"Folder.png"},{"name":"Tiebi","full":"Tiebi.png"})",
+         {"Zed -", "Tiebi #0000ff"}},
     };
+    std::filesystem::create_directories(m_stage.GameDirectory() / "Air" / "assets" / "images" / "champions" /
+                                        "Folder_Square_0.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_stage.GameSite().SetScript(c.script);

@@ -190,9 +190,20 @@ TEST_F(ApplySkinTest, AnExistingPackIsListedWithoutADownload) {
     EXPECT_EQ(m_stage.Requests("/file/"), 0);
 }
 
+// A pack list that the user made read-only is left as it is, as a folder where the file should be.
 TEST_F(ApplySkinTest, APackListThatCannotBeWrittenIsReported) {
     std::ofstream(m_stage.InGameFolder("Chiyan1.zip")) << "a pack downloaded before";
-    fs::create_directories(m_stage.GameFolder() / "ClientZips.txt"); // a folder where the file should be
+    const fs::path list = m_stage.GameFolder() / "ClientZips.txt";
+    std::ofstream(list) << "the user's own list";
+    fs::permissions(list, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Apply(2, 1);
+    EXPECT_EQ(Caption("标签EX2"), "写入配置文件失败!");
+    EXPECT_EQ(Disabled("按钮EX1"), 0);
+    EXPECT_EQ(m_stage.PackList(), "the user's own list");
+
+    fs::remove(list);
+    fs::create_directories(list);
+    ShowStatus("");
     Apply(2, 1);
     EXPECT_EQ(Caption("标签EX2"), "写入配置文件失败!");
     EXPECT_EQ(Disabled("按钮EX1"), 0);

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     auto decode = [&] {
         platform::exui_chuangjian_GroupphotoEx(decoded);
         for (const Text& path : iconPaths)
-            platform::exui_zairuweitucongzijieji_GroupphotoEx(decoded, platform::ReadWholeFile(path));
+            platform::exui_zairuweitucongzijieji_GroupphotoEx(decoded, platform::ReadPictureFile(path));
     };
     auto fill = [] {
         catalogue::FillHeroList();

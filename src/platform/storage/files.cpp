@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <ftw.h>
 #include <iterator>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,6 +38,74 @@ bool IsDriveName(const std::string& name) {
 // Whether `inner` is `outer` or lies below it, both canonical.
 bool Holds(const std::filesystem::path& outer, const std::filesystem::path& inner) {
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Appends what `file` holds from here to its end; false on a read error or when that is more than
+// `limit` bytes.
+bool ReadAll(int file, std::size_t limit, Bytes& bytes) {
+    char buffer[64 * 1024];
+    for (;;) {
+        // A byte asked for beyond the limit tells a longer file from one of exactly the limit.
+        const std::size_t room = limit - bytes.size();
+        const ssize_t got = read(file, buffer, room < sizeof buffer ? room + 1 : sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (static_cast<std::size_t>(got) > room)
+            return false;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// A path may name a folder, a device that never ends or a pipe that no one writes: only a regular
+// file is read, and opening does not wait for a pipe's writer.
+Bytes ReadRegularFile(const Text& path, std::size_t limit) {
+    const int file = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return Bytes();
+    struct stat status {};
+    Bytes bytes;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || !ReadAll(file, limit, bytes))
+        bytes.clear();
+    close(file);
+    return bytes;
+}
+
+bool WriteAll(int file, const Bytes& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(file, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The root user may write any file: a file without write permission for anyone counts as read-only
+// for that user too.
+bool IsReadOnly(const std::filesystem::path& target, const struct stat& status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+// A new file beside `target`, "<target>.XXXXXX.writing", open for writing; -1 when none can be made.
+// It is created under a name that nothing has, never through a link planted there, and with the
+// permissions of any file newly made (0666 under the umask).
+int CreateBeside(const std::filesystem::path& target, std::string& name) {
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target.string() + ".";
+        for (int i = 0; i < 6; ++i)
+            name += Letters[arc4random_uniform(sizeof Letters - 1)];
+        name += ".writing";
+        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file >= 0 || errno != EEXIST)
+            return file;
+    }
+    return -1;
 }
 
 } // namespace
@@ -99,7 +170,9 @@ std::filesystem::path NativePath(const Text& path) {
     return std::filesystem::path(native);
 }
 
-Text PathText(const std::filesystem::path& path) { return Utf8ToGbkText(path.string()); }
+Text PathText(const std::filesystem::path& path) {
+    return Utf8ToGbkText(path.string());
+}
 
 bool FileExists(const Text& path) {
     std::error_code error;
@@ -112,29 +185,31 @@ bool RemoveFile(const Text& path) {
 }
 
 Bytes ReadWholeFile(const Text& path) {
-    std::ifstream file(NativePath(path), std::ios::binary);
-    if (!file)
-        return Bytes();
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+}
+
+Bytes ReadPictureFile(const Text& path) {
+    return ReadRegularFile(path, MaxPictureFile);
 }
 
 bool WriteWholeFile(const Text& path, const Bytes& bytes) {
+    const std::filesystem::path target = NativePath(path);
+    struct stat old {};
+    const bool replacing = lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && IsReadOnly(target, old))
+        return false;
     // Written beside the target and renamed over it, so a reader never sees half a file.
-    auto target = NativePath(path);
-    auto temporary = target;
-    temporary += ".writing";
-    std::error_code error;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (!error)
+    std::string temporary;
+    const int file = CreateBeside(target, temporary);
+    if (file < 0)
+        return false;
+    // A replaced file keeps its permissions.
+    bool written = WriteAll(file, bytes) &&
+                   (!replacing || fchmod(file, old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0);
+    written = close(file) == 0 && written;
+    if (written && rename(temporary.c_str(), target.c_str()) == 0)
         return true;
-    std::filesystem::remove(temporary, error);
+    unlink(temporary.c_str());
     return false;
 }
 

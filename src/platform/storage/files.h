@@ -7,6 +7,7 @@
 
 #include "platform/text/text.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -26,11 +27,20 @@ std::vector<std::filesystem::path> WineDrives();
 // that NativePath maps back to the same folder.
 Text WindowsPathText(const std::filesystem::path& folder);
 
+// The most bytes a picture file may hold, as much as a response body may.
+inline constexpr std::size_t MaxPictureFile = 16u << 20; // 16 MiB
+
 bool FileExists(const Text& path);
 bool RemoveFile(const Text& path);
-// The whole file; empty bytes when it cannot be read.
+// The whole file; empty bytes when it cannot be read: missing, unreadable, or no regular file (a
+// folder, a device, a pipe). For the program's own small files (settings, the data version).
 Bytes ReadWholeFile(const Text& path);
-// Creates or truncates and writes the whole file; true on success.
+// A picture file as ReadWholeFile reads it, and empty bytes when it holds more than MaxPictureFile:
+// for paths that a record or a key names, which may lead anywhere.
+Bytes ReadPictureFile(const Text& path);
+// Writes the whole file in place of the old one, which a reader sees whole until the new one takes
+// its place; true on success. A file that this user may not write, or that is marked read-only (no
+// write permission for anyone, which holds for the root user too), is left as it is: false.
 bool WriteWholeFile(const Text& path, const Bytes& bytes);
 
 // Removes a folder and everything in it, however deeply nested; links are removed, not followed.

@@ -166,8 +166,11 @@ Failure ReadLocked(int field, FieldValue& value) {
     if (sqlite3_step(read) == SQLITE_ROW) {
         int storage = sqlite3_column_type(read, 0);
         if (value.type == FieldType::String) {
+            // A text ends at its first zero byte: kept in it, the byte would end a path built from
+            // the text there, cutting off what the program appends ("_Square_0.png").
             if (auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 0)))
-                value.text.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+                value.text =
+                    BytesToText(Bytes(bytes, static_cast<std::size_t>(sqlite3_column_bytes(read, 0))));
         } else if (storage == SQLITE_INTEGER) {
             value.number = StoredNumber(value.type, static_cast<double>(sqlite3_column_int64(read, 0)));
         } else if (storage == SQLITE_FLOAT) {

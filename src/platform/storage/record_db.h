@@ -11,7 +11,8 @@
 //   records(number)                 the records, numbered 1 to n without gaps
 //   field_values(record, field, value)
 //                                   the stored values; numbers as SQLite integers or reals, texts as
-//                                   BLOBs of GBK bytes; a value not stored reads as 0 or the empty text
+//                                   BLOBs of GBK bytes, read up to their first zero byte; a value
+//                                   not stored reads as 0 or the empty text
 // The exact definitions are in record_db_schema.h. A file from the network is opened only when its
 // schema is exactly this one (no trigger, view, index or table more) and its content agrees with it;
 // nothing of the file ever becomes SQL.

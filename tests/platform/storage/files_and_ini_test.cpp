@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -102,6 +104,100 @@ TEST_F(FilesTest, WholeFilesRoundTripAndRemove) {
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists(Dir())); // a folder is no file
     EXPECT_FALSE(WriteWholeFile(Dir() + "\\missing\\x.txt", "x"));
+}
+
+// A path from a record may name anything: what is no regular file reads as no bytes, without waiting
+// for a pipe's writer or reading a device that never ends, and without an exception.
+TEST_F(FilesTest, WhatIsNoRegularFileReadsAsNoBytes) {
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(m_dir / "folder");
+    Text toTheRoot;
+    for (int level = 1; level <= 16; ++level)
+        toTheRoot += "\\..";
+    const Text cases[] = {
+        Dir(),
+        Dir() + "\\folder\\",
+        Dir() + "\\pipe",
+        Dir() + "\\missing.png",
+        Dir() + toTheRoot + "\\dev\\zero",
+        "",
+    };
+    for (const Text& path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ReadWholeFile(path), "");
+        EXPECT_EQ(ReadPictureFile(path), "");
+    }
+}
+
+// A picture file is read up to 16 MiB; a longer one is no picture. Other whole files have no bound.
+TEST_F(FilesTest, APictureFileIsReadOnlyUpToItsBound) {
+    const Text path = Dir() + "\\picture.png";
+    std::ofstream(NativePath(path), std::ios::binary) << "\x89PNG";
+    std::filesystem::resize_file(NativePath(path), MaxPictureFile);
+    const Bytes whole = ReadPictureFile(path);
+    EXPECT_EQ(whole.size(), MaxPictureFile);
+    EXPECT_EQ(whole.substr(0, 4), "\x89PNG");
+
+    std::filesystem::resize_file(NativePath(path), MaxPictureFile + 1);
+    EXPECT_EQ(ReadPictureFile(path), "");
+    EXPECT_EQ(ReadWholeFile(path).size(), MaxPictureFile + 1);
+}
+
+// The file is written under a name of its own beside the target and renamed over it: a link planted
+// where a fixed name would be is never followed, and nothing but the target is left.
+TEST_F(FilesTest, AWholeFileIsWrittenWithoutFollowingAPlantedLink) {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_dir / "game" / "Game");
+    std::ofstream(m_dir / "victim") << "kept";
+    const fs::path target = m_dir / "game" / "Game" / "ClientZips.txt";
+    fs::create_symlink(m_dir / "victim", target.string() + ".writing");
+
+    EXPECT_TRUE(WriteWholeFile(Dir() + "\\game\\Game\\ClientZips.txt", "Aatrox.zip"));
+    EXPECT_EQ(ReadWholeFile(PathText(m_dir / "victim")), "kept");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(ReadWholeFile(PathText(target)), "Aatrox.zip");
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(m_dir / "game" / "Game"))
+        left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{"ClientZips.txt", "ClientZips.txt.writing"}));
+}
+
+// A target that cannot be replaced stays as it is, the write fails and leaves nothing beside it: a
+// read-only file (also for the root user, who may write any file) or a folder.
+TEST_F(FilesTest, ATargetThatCannotBeReplacedStaysAsItIs) {
+    namespace fs = std::filesystem;
+    const Text path = Dir() + "\\ClientZips.txt";
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    std::ofstream(NativePath(path)) << "the user's own list";
+    fs::permissions(NativePath(path), readOnly);
+
+    EXPECT_FALSE(WriteWholeFile(path, "Aatrox.zip"));
+    EXPECT_EQ(ReadWholeFile(path), "the user's own list");
+    EXPECT_EQ(fs::status(NativePath(path)).permissions(), readOnly);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+    fs::remove(NativePath(path));
+    fs::create_directories(NativePath(path + "\\inside"));
+    EXPECT_FALSE(WriteWholeFile(path, "Aatrox.zip"));
+    EXPECT_TRUE(fs::is_directory(NativePath(path + "\\inside")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+// A new file gets the permissions of any file the program makes; a replaced one keeps its own.
+TEST_F(FilesTest, AWrittenFileKeepsThePermissionsOfTheOneItReplaces) {
+    namespace fs = std::filesystem;
+    const Text path = Dir() + "\\list.txt";
+    const mode_t umaskBefore = umask(027);
+    EXPECT_TRUE(WriteWholeFile(path, "new"));
+    umask(umaskBefore);
+    EXPECT_EQ(fs::status(NativePath(path)).permissions(), static_cast<fs::perms>(0640));
+    for (mode_t mode : {0600, 0664, 0400 | 0020}) {
+        SCOPED_TRACE(mode);
+        fs::permissions(NativePath(path), static_cast<fs::perms>(mode));
+        EXPECT_TRUE(WriteWholeFile(path, "again"));
+        EXPECT_EQ(fs::status(NativePath(path)).permissions(), static_cast<fs::perms>(mode));
+    }
 }
 
 TEST_F(FilesTest, IniValuesAreReadAndWrittenInPlace) {

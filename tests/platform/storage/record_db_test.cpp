@@ -106,6 +106,19 @@ TEST_F(RecordDbTest, FieldsARecordLeavesOutReadAsZeroOrEmpty) {
     EXPECT_EQ(platform::DbReadNumber(2), 0);
 }
 
+// A text is what comes before its first zero byte, however it is read: a path built from a field ends
+// with what the program appends to it, not at a zero byte inside the field.
+TEST_F(RecordDbTest, ATextEndsAtItsFirstZeroByte) {
+    const Text key("Yueying\0\\..\\..\\dev\\zero", 22);
+    ASSERT_TRUE(platform::DbOpen(
+        Build({{1, FieldType::String}, {2, FieldType::String}}, {{{1, Text("\0name", 5)}, {2, key}}}),
+        Password));
+    EXPECT_EQ(platform::DbReadText(2), "Yueying");
+    EXPECT_EQ(platform::DbReadTextOf(1, 2), "Yueying");
+    EXPECT_EQ(platform::DbReadField(2).text, "Yueying");
+    EXPECT_EQ(platform::DbReadText(1), "");
+}
+
 TEST_F(RecordDbTest, CursorStartsOnTheFirstRecordAndGoToIsClamped) {
     ASSERT_TRUE(platform::DbOpen(BuildHeroes(), Password));
     EXPECT_EQ(platform::DbRecordCount(), 3);
