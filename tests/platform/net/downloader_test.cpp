@@ -376,9 +376,10 @@ TEST_F(DownloaderTest, TricklingTriesFailTheDownload) {
     }
 }
 
-// A server that holds each connection to 64 KiB/s, as a cloud disk may, is slow but never stalled.
-TEST_F(DownloaderTest, ConnectionsHeldTo64KiBPerSecondComplete) {
-    const std::string content = PatternBytes(640 * 1024, 11);
+// A server that holds each connection to 64 KiB/s, as a cloud disk may, is slow but never stalled:
+// each connection runs its fifth, 5 s long, in one try, though the receive time-out is cut to 2 s.
+TEST_F(DownloaderTest, ConnectionsHeldTo64KiBPerSecondRunTheirRangesInOneTry) {
+    const std::string content = PatternBytes(5 * 320 * 1024, 11);
     test::CappedServer capped(
         content.size(),
         [&](std::size_t offset, char* out, std::size_t count) {
@@ -387,12 +388,14 @@ TEST_F(DownloaderTest, ConnectionsHeldTo64KiBPerSecondComplete) {
         std::vector<double>(5, 64 * 1024));
     TaskParam task = Task("/file");
     task.Url = capped.Url();
+    task.ReceiveTimeout = 2000;
 
     auto finished = RunToFinish(task);
     ASSERT_TRUE(finished);
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(finished->value2, 1);
     EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), content);
+    EXPECT_EQ(capped.Requests(), 5);
 }
 
 // A size that the folder has no room for fails the download at its first answer: nothing written,
