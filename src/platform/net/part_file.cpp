@@ -91,7 +91,8 @@ long long PartFile::Size() const {
 
 long long PartFile::FreeSpace() const {
     struct statvfs status {};
-    if (fstatvfs(m_file, &status) != 0)
+    // A file system that tells no size (some user-space ones) tells nothing of its free space either.
+    if (fstatvfs(m_file, &status) != 0 || status.f_blocks == 0)
         return -1;
     const unsigned long long free = static_cast<unsigned long long>(status.f_bavail) * status.f_frsize;
     return free > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(free);
