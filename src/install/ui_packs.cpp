@@ -71,8 +71,8 @@ void ApplyUiPack() {
     // Shown before the start: a small pack may be complete, and its completion may have stopped the
     // timer and enabled the button, before StartDownload has returned.
     ShowDownloadRunning(true);
-    // The earlier archive of the pack's name goes in the same step as the start, so that a skin
-    // download begun since the link was resolved, which refuses the start, leaves it in place.
+    // The earlier archive of the pack's name goes in the same step as the start: a start that the
+    // downloader refuses, a skin pack still downloading or begun since the link was resolved, leaves it.
     if (!downloads::StartDownload(url, downloads::TextureFolder(), name, downloads::EarlierFile::Remove)) {
         ShowDownloadRunning(false);
         ShowStatus(downloads::DownloadBusyText);
