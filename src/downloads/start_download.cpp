@@ -2,6 +2,7 @@
 
 #include "downloads/download_completion.h"
 #include "platform/net/downloader.h"
+#include "platform/storage/files.h"
 #include "platform/text/charset.h"
 #include "state/program_state.h"
 #include "web/share_link.h"
@@ -74,9 +75,11 @@ ResolvedDownload ResolveDownload(const Text& shareLink) {
     return {url, name};
 }
 
-bool StartDownload(const Text& url, const Text& directory, const Text& name) {
-    if (!IsSafeDownloadName(name))
+bool StartDownload(const Text& url, const Text& directory, const Text& name, EarlierFile earlier) {
+    if (!IsSafeDownloadName(name) || !IsDownloadUrl(url))
         return false;
+    // Every start holds this lock, so the downloader found free here takes the task below: what
+    // happens in between, such as removing the earlier file, happens only for a start that goes ahead.
     std::lock_guard lock(state::DownloaderLock());
     // The downloader would refuse the task anyway; refusing here keeps the running download's name.
     if (state::Downloader == nullptr || platform::DownloadIsBusy(state::Downloader))
@@ -92,6 +95,8 @@ bool StartDownload(const Text& url, const Text& directory, const Text& name) {
     task.ReceiveTimeout = 10000;
     task.ReceiveSize = 10240;
     task.EventRoutine = DownloadEventCallback;
+    if (earlier == EarlierFile::Remove && platform::FileExists(task.LocalPath))
+        platform::RemoveFile(task.LocalPath);
     {
         std::lock_guard startedLock(StartedMutex);
         Started = StartedDownload{name, -1};

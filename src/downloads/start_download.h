@@ -28,10 +28,17 @@ struct ResolvedDownload {
 // told apart; `url` is a download address (IsDownloadUrl) only when the resolution succeeded.
 ResolvedDownload ResolveDownload(const platform::Text& shareLink);
 
+// What a start does with a file that already stands under the download's name. The download replaces
+// it once it is whole either way; Remove takes it away before the download starts.
+enum class EarlierFile { Keep, Remove };
+
 // Fills the one task record for url, directory + "\" + name and hands it to the downloader, which
 // writes under a temporary name and moves the file into place when it is whole. False, with nothing
-// started, when another download still runs, the name is not safe or the address is refused.
-bool StartDownload(const platform::Text& url, const platform::Text& directory, const platform::Text& name);
+// started, when another download still runs, the name is not safe or the address is no download. An
+// earlier file to remove goes in the same step as the start, once the downloader is known to be free:
+// a refused start leaves it in place.
+bool StartDownload(const platform::Text& url, const platform::Text& directory, const platform::Text& name,
+                   EarlierFile earlier = EarlierFile::Keep);
 
 // True while another download runs, or once the downloader is gone at exit: a start would be refused.
 bool DownloaderBusy();

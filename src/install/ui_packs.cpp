@@ -4,7 +4,6 @@
 #include "downloads/start_download.h"
 #include "install/ui_page.h"
 #include "install/ui_previews.h"
-#include "platform/storage/files.h"
 #include "platform/storage/record_db.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/threads.h"
@@ -68,18 +67,13 @@ void ApplyUiPack() {
         ShowStatus(UiPackNotResolvedText);
         return;
     }
-    if (downloads::DownloaderBusy()) {
-        ShowStatus(downloads::DownloadBusyText);
-        return;
-    }
 
-    const Text folder = downloads::TextureFolder();
-    if (platform::FileExists(folder + name))
-        platform::RemoveFile(folder + name);
     // Shown before the start: a small pack may be complete, and its completion may have stopped the
     // timer and enabled the button, before StartDownload has returned.
     ShowDownloadRunning(true);
-    if (!downloads::StartDownload(url, folder, name)) {
+    // The earlier archive of the pack's name goes in the same step as the start: a start that the
+    // downloader refuses, a skin pack still downloading or begun since the link was resolved, leaves it.
+    if (!downloads::StartDownload(url, downloads::TextureFolder(), name, downloads::EarlierFile::Remove)) {
         ShowDownloadRunning(false);
         ShowStatus(downloads::DownloadBusyText);
     }

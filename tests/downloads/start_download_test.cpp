@@ -5,6 +5,7 @@
 #include "state/program_state.h"
 #include "support/download_stage.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +147,29 @@ TEST_F(StartDownloadTest, ASecondStartWhileOneRunsIsRefusedAndTheFirstKeepsItsNa
     // Once the first has ended, the next start is taken.
     EXPECT_TRUE(downloads::StartDownload(otherUrl, m_stage.GameFolderText(), "Other.zip"));
     ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+}
+
+// A file already under the name goes with a start that the downloader takes, before the download
+// writes; a start that is refused leaves it.
+TEST_F(StartDownloadTest, AnEarlierFileIsRemovedOnlyByAStartThatIsTaken) {
+    const std::filesystem::path earlier = m_stage.GameDirectory() / "Game" / "Other.zip";
+    const std::string url = m_stage.Serve("other", "other pack");
+    const std::string slowUrl = m_stage.Serve("slow", "slow pack");
+    std::ofstream(earlier) << "earlier pack";
+    const auto remove = downloads::EarlierFile::Remove;
+
+    EXPECT_FALSE(downloads::StartDownload("网盘访问密码错误", m_stage.GameFolderText(), "Other.zip", remove));
+    m_stage.Server().Misbehave("/files/slow", {.delay = 1500ms});
+    ASSERT_TRUE(downloads::StartDownload(slowUrl, m_stage.GameFolderText(), "Ahri.zip"));
+    EXPECT_FALSE(downloads::StartDownload(url, m_stage.GameFolderText(), "Other.zip", remove));
+    EXPECT_EQ(test::DownloadStage::ReadFile(earlier), "earlier pack");
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+
+    m_stage.Server().Misbehave("/files/other", {.delay = 1500ms});
+    ASSERT_TRUE(downloads::StartDownload(url, m_stage.GameFolderText(), "Other.zip", remove));
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+    ASSERT_TRUE(test::DownloadStage::WaitUntilIdle());
+    EXPECT_EQ(test::DownloadStage::ReadFile(earlier), "other pack");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/storage/record_db_builder.h"
 #include "platform/ui/controls.h"
 #include "state/program_state.h"
+#include "support/before_handed_call.h"
 #include "support/download_stage.h"
 #include "support/main_window_controls.h"
 #include "support/stand_in_cloud_disk.h"
@@ -230,6 +231,28 @@ TEST_F(UiPackTest, ABusyDownloaderLeavesThePageReady) {
     EXPECT_EQ(Value("时钟3"), 0);
     EXPECT_EQ(test::DownloadStage::ReadFile(Texture("ui3.zip")), "the last pack");
     EXPECT_EQ(downloads::LastStartedDownload().name, "Ahri.zip");
+    EXPECT_EQ(RequestsFor("/file/"), 0);
+}
+
+// A skin download starts after the apply has resolved its link, right before the apply's next step
+// (the first call it hands to the UI thread since): the downloader refuses the pack, and the earlier
+// archive of the pack's name is still there.
+TEST_F(UiPackTest, ASkinDownloadStartedWhileTheApplyRunsLeavesTheEarlierArchive) {
+    std::ofstream(Texture("ui3.zip")) << "the last pack";
+    const std::string skinUrl = m_stage.Serve("skin", "skin pack");
+    m_stage.Server().Misbehave("/files/skin", {.delay = std::chrono::milliseconds(1000)});
+    test::BeforeHandedCall skinStart(
+        [&] { return RequestsFor("/share/downloadfile/") == 1; },
+        [&] { EXPECT_TRUE(downloads::StartDownload(skinUrl, m_stage.GameFolderText(), "Ahri.zip")); });
+    ShowSubPage(3);
+    RunApply();
+
+    ASSERT_TRUE(skinStart.Done());
+    EXPECT_EQ(downloads::LastStartedDownload().name, "Ahri.zip");
+    EXPECT_EQ(test::DownloadStage::ReadFile(Texture("ui3.zip")), "the last pack");
+    EXPECT_EQ(Caption("标签EX6"), downloads::DownloadBusyText);
+    EXPECT_EQ(Disabled("按钮EX4"), 0);
+    EXPECT_EQ(Value("时钟3"), 0);
     EXPECT_EQ(RequestsFor("/file/"), 0);
 }
 

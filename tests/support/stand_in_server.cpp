@@ -22,7 +22,9 @@ constexpr std::chrono::milliseconds PaceStep{100};
 // can be recorded exactly as it arrived, and it can cut the answer short or refuse to send it.
 class ConnectionStream : public httplib::Stream {
   public:
-    explicit ConnectionStream(int socket) : m_socket(socket) {}
+    // `waitUnlessStopped` waits a while unless the server stops first; false when it stopped.
+    ConnectionStream(int socket, std::function<bool(std::chrono::milliseconds)> waitUnlessStopped)
+        : m_socket(socket), m_waitUnlessStopped(std::move(waitUnlessStopped)) {}
 
     bool is_readable() const override { return Ready(POLLIN); }
     bool is_writable() const override { return Ready(POLLOUT); }
@@ -48,7 +50,7 @@ class ConnectionStream : public httplib::Stream {
     ssize_t write(const char* data, size_t size) override {
         if (m_reset)
             return -1;
-        size_t allowed = m_truncateBodyAt ? Allowed(data, size) : size;
+        size_t allowed = m_bodyLimit ? Allowed(data, size) : size;
         for (size_t sent = 0; sent < allowed;) {
             if (!Ready(POLLOUT))
                 return -1;
@@ -60,8 +62,12 @@ class ConnectionStream : public httplib::Stream {
             if (m_pace)
                 std::this_thread::sleep_for(PaceStep);
         }
+        if (allowed == size)
+            return static_cast<ssize_t>(size);
+        if (m_stallAtLimit)
+            WaitForHangUp();
         // A failed write makes the server give up the connection, which cuts the body short.
-        return allowed == size ? static_cast<ssize_t>(size) : -1;
+        return -1;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -88,7 +94,11 @@ class ConnectionStream : public httplib::Stream {
     }
     void Reset() { m_reset = true; }
     bool IsReset() const { return m_reset; }
-    void TruncateBodyAt(size_t count) { m_truncateBodyAt = count; }
+    void TruncateBodyAt(size_t count) { m_bodyLimit = count; }
+    void StallBodyAt(size_t count) {
+        m_bodyLimit = count;
+        m_stallAtLimit = true;
+    }
     // From now on at most this many bytes a second, a step at a time.
     void Pace(size_t bytesPerSecond) {
         m_pace = std::max<size_t>(1, bytesPerSecond * PaceStep.count() / 1000);
@@ -100,8 +110,22 @@ class ConnectionStream : public httplib::Stream {
         return ::poll(&entry, 1, SocketTimeoutMs) > 0;
     }
 
+    // Until the client has closed its end of the connection, or the server stops.
+    void WaitForHangUp() {
+        constexpr std::chrono::milliseconds Step{50};
+        for (;;) {
+            pollfd entry{m_socket, POLLIN | POLLRDHUP, 0};
+            char byte;
+            if (::poll(&entry, 1, 0) != 0 && ((entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0 ||
+                                              ::recv(m_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0))
+                return;
+            if (!m_waitUnlessStopped(Step))
+                return;
+        }
+    }
+
     // How much of this write may go out: all of the status line and headers, and the body up to
-    // the truncation point.
+    // the truncation or stall point.
     size_t Allowed(const char* data, size_t size) {
         size_t headPart = 0;
         if (!m_headSent) {
@@ -115,7 +139,7 @@ class ConnectionStream : public httplib::Stream {
             m_headSent = true;
         }
         size_t bodyPart = size - headPart;
-        size_t room = *m_truncateBodyAt - std::min(*m_truncateBodyAt, m_bodySent);
+        size_t room = *m_bodyLimit - std::min(*m_bodyLimit, m_bodySent);
         size_t bodyAllowed = std::min(bodyPart, room);
         m_bodySent += bodyAllowed;
         return headPart + bodyAllowed;
@@ -137,11 +161,13 @@ class ConnectionStream : public httplib::Stream {
     }
 
     int m_socket;
+    std::function<bool(std::chrono::milliseconds)> m_waitUnlessStopped;
     std::string m_buffer;
     size_t m_readPosition = 0;
     std::string m_received;
     bool m_reset = false;
-    std::optional<size_t> m_truncateBodyAt;
+    std::optional<size_t> m_bodyLimit; // body bytes that go out
+    bool m_stallAtLimit = false;       // at the limit the connection stays open, else it closes
     bool m_headSent = false;
     std::string m_headTail;
     size_t m_bodySent = 0;
@@ -223,9 +249,13 @@ std::optional<std::pair<size_t, size_t>> RequestedRange(const std::string& heade
 // httplib's server with its connection handling replaced: one request per connection, read and
 // answered through a ConnectionStream.
 class StandInServer::RecordingServer : public httplib::Server {
+  public:
+    explicit RecordingServer(StandInServer& owner) : m_owner(owner) {}
+
   private:
     bool process_and_close_socket(socket_t socket) override {
-        ConnectionStream stream(socket);
+        ConnectionStream stream(
+            socket, [this](std::chrono::milliseconds step) { return m_owner.WaitUnlessStopped(step); });
         t_connection = &stream;
         bool closed = false;
         // Byte ranges are the stand-in's own business (ServeBytes); httplib would cut the answer again.
@@ -242,9 +272,11 @@ class StandInServer::RecordingServer : public httplib::Server {
         ::close(socket);
         return served;
     }
+
+    StandInServer& m_owner;
 };
 
-StandInServer::StandInServer() : m_server(std::make_unique<RecordingServer>()) {
+StandInServer::StandInServer() : m_server(std::make_unique<RecordingServer>(*this)) {
     auto dispatch = [this](const httplib::Request& request, httplib::Response& response) {
         Dispatch(request, response);
     };
@@ -406,6 +438,8 @@ void StandInServer::Dispatch(const httplib::Request& request, httplib::Response&
         response.status = how->status;
     if (how && how->truncateBodyAt && t_connection)
         t_connection->TruncateBodyAt(*how->truncateBodyAt);
+    if (how && how->stallBodyAt && t_connection)
+        t_connection->StallBodyAt(*how->stallBodyAt);
     if (how && how->bytesPerSecond > 0 && t_connection)
         t_connection->Pace(how->bytesPerSecond);
 }

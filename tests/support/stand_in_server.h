@@ -35,6 +35,9 @@ struct Misbehaviour {
     int status = 0; // not 0: answer with this status code instead
     // Announce the whole body but send only this many bytes of it, then close.
     std::optional<std::size_t> truncateBodyAt{};
+    // Announce the whole body but send only this many bytes of it, then nothing more, keeping the
+    // connection open until the client hangs up (or the server stops).
+    std::optional<std::size_t> stallBodyAt{};
     bool resetConnection = false;       // answer nothing and drop the connection with a TCP reset
     std::chrono::milliseconds delay{0}; // wait before answering; stopping the server ends the wait
     std::size_t bytesPerSecond = 0;     // not 0: send the answer no faster than this

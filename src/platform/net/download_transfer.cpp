@@ -20,12 +20,18 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int MaxConnections = 16;
-// Tries in a row that bring no byte before a range, and with it the task, fails.
+// Tries in a row without progress before a range, and with it the task, fails.
 constexpr int MaxFailures = 4;
 constexpr auto FirstPause = 200ms;
 // Ranges smaller than this are not worth a connection of their own, nor is a smaller part of a range
 // worth taking over.
 constexpr long long MinRange = 64 * 1024;
+// A try makes progress when it brings at least this much, or the rest of its range. A server that
+// sends a few bytes on every try and then stalls would otherwise keep a download going for hours.
+constexpr long long MinProgress = 64 * 1024;
+// Bytes per second below which a connection counts as stalled: one that stays below it for the
+// receive time-out is given up, so that a connection that trickles ends its try as a silent one does.
+constexpr curl_off_t MinRate = 1024;
 // How much curl takes from the socket at a time: its largest receive buffer, since a download is
 // bulk transfer. The task's ReceiveSize is a value of the task record, not a buffer size.
 constexpr long ReceiveBuffer = 512 * 1024;
@@ -34,7 +40,7 @@ constexpr auto RateWindow = 100ms;
 
 struct Range {
     ByteRange bytes;
-    int failures = 0; // tries in a row that brought no byte
+    int failures = 0; // tries in a row without progress
     Clock::time_point retryAt{};
     bool taken = false; // a connection is fetching it
 };
@@ -145,6 +151,7 @@ class Transfer {
     void Finish(Connection& connection, CURLcode result);
     bool Check(Connection& connection);
     bool CheckProbe(Connection& connection, long status, long long length, long version);
+    bool HasRoomFor(long long total, Connection& connection);
     void Divide(long long total);
     std::size_t Write(Connection& connection, const char* data, std::size_t size);
     bool AllComplete() const;
@@ -200,15 +207,18 @@ void Transfer::AddConnection(int count) {
     if (m_options.connectTimeout > 0ms)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(m_options.connectTimeout.count()));
-    if (m_options.receiveTimeout > 0ms) {
-        // curl measures a stall in whole seconds: at least one byte in that time, or the connection fails.
-        long seconds = static_cast<long>((m_options.receiveTimeout.count() + 999) / 1000);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
-    }
-    if (m_options.speedLimit > 0) {
-        curl_off_t share = std::max<curl_off_t>(1, m_options.speedLimit / count);
+    // A connection's part of the task's speed limit; 0: none.
+    const curl_off_t share =
+        m_options.speedLimit > 0 ? std::max<curl_off_t>(1, m_options.speedLimit / count) : 0;
+    if (share > 0)
         curl_easy_setopt(easy, CURLOPT_MAX_RECV_SPEED_LARGE, share);
+    if (m_options.receiveTimeout > 0ms) {
+        // curl measures the time in whole seconds. A speed limit below the least rate lowers it, so
+        // that a connection held to its share is never taken for a stalled one.
+        long seconds = static_cast<long>((m_options.receiveTimeout.count() + 999) / 1000);
+        curl_off_t least = share > 0 ? std::clamp<curl_off_t>(share / 2, 1, MinRate) : MinRate;
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(least));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
     }
     m_connections.push_back(std::move(connection));
 }
@@ -337,7 +347,8 @@ void Transfer::Finish(Connection& connection, CURLcode result) {
     }
     // Without ranges the file can only be fetched again from its first byte, so only a ranged try
     // keeps what it brought.
-    if (connection.m_retryAtOnce || (m_mode == Mode::Ranged && range.bytes.next > connection.m_firstNext)) {
+    if (connection.m_retryAtOnce ||
+        (m_mode == Mode::Ranged && range.bytes.next - connection.m_firstNext >= MinProgress)) {
         range.failures = 0;
         range.retryAt = now;
         return;
@@ -386,6 +397,8 @@ bool Transfer::CheckProbe(Connection& connection, long status, long long length,
     long long first = 0, total = -1;
     if (status == 206 && ParseContentRange(connection.m_contentRange, first, total) && first == 0 &&
         total >= 0) {
+        if (!HasRoomFor(total, connection))
+            return false;
         m_mode = Mode::Ranged;
         Divide(total);
     } else if (status == 200) {
@@ -394,6 +407,8 @@ bool Transfer::CheckProbe(Connection& connection, long status, long long length,
             connection.m_permanent = true;
             return false;
         }
+        if (length >= 0 && !HasRoomFor(length, connection))
+            return false;
         m_mode = Mode::Whole;
         m_total = length >= 0 ? length : -1;
         m_ranges[0].bytes.end = m_total;
@@ -408,6 +423,16 @@ bool Transfer::CheckProbe(Connection& connection, long status, long long length,
     }
     m_totalToReport = m_total >= 0;
     return true;
+}
+
+// A file larger than the free space of its folder cannot arrive: refused before a byte is written,
+// and not tried again.
+bool Transfer::HasRoomFor(long long total, Connection& connection) {
+    const long long free = m_file.FreeSpace();
+    if (free < 0 || total <= free)
+        return true;
+    connection.m_permanent = true;
+    return false;
 }
 
 void Transfer::Divide(long long total) {

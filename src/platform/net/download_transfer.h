@@ -6,9 +6,11 @@
 // and a connection that has finished its range takes over part of the range with the most bytes left
 // (byte_ranges.h), so that a slow connection does not hold up the end. When the server sends the
 // whole file (200) it comes over that one connection. Every byte is written at its offset as it
-// arrives, so memory does not grow with the file. A range that fails is fetched again from where it
-// stopped (the whole file again when the server ignores ranges): at once as long as its tries bring
-// bytes, and after a few tries in a row that bring none the task fails.
+// arrives, so memory does not grow with the file. A file larger than the free space of its folder is
+// refused before a byte of it is written. A connection below a least rate for the receive time-out is
+// given up, and a range that fails is fetched again from where it stopped (the whole file again when
+// the server ignores ranges): at once as long as its tries make progress, each bringing a least amount
+// or the rest of the range, and after a few tries in a row without progress the task fails.
 
 #include "platform/net/part_file.h"
 
@@ -25,7 +27,7 @@ struct TransferOptions {
     std::string proxy;                           // empty: direct
     int connections = 1;                         // at most 16 are used
     std::chrono::milliseconds connectTimeout{0}; // 0: curl's own
-    std::chrono::milliseconds receiveTimeout{0}; // a connection without a byte for this long fails; 0: none
+    std::chrono::milliseconds receiveTimeout{0}; // a connection that stalls for this long fails; 0: none
     long long speedLimit = 0;                    // bytes per second shared by the connections; 0: none
 };
 

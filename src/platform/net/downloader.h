@@ -10,7 +10,8 @@ namespace platform {
 
 // The task's event routine: (event, task, value1, value2, task again), called on the downloader's
 // thread; `task` numbers the object's tasks from 1. Event 3: value1 is the total size in bytes, once
-// per task, as soon as the server has told it (never when the server does not tell it). Event 4, at
+// per task, as soon as the server has told it (never when the server does not tell it, nor for a file
+// larger than the free space of its folder, which fails the task before a byte is written). Event 4, at
 // the end of every task: value1 is the bytes received, value2 is 1 when the whole file arrived and
 // stands under LocalPath, 0 when it did not (nothing then stands under LocalPath that this task
 // wrote). A task stopped by DownloadDestroy reports no event 4. Sizes and counts travel in 32 bits:
@@ -32,7 +33,7 @@ struct TaskParam {
     int SpeedLimit = 0;     // bytes per second shared by the connections; 0 = none
     int ConnectTimeout = 0; // ms
     int SendTimeout = 0;    // ms
-    int ReceiveTimeout = 0; // ms without a byte before a connection is given up
+    int ReceiveTimeout = 0; // ms a connection may stay below 1 KiB/s (silent, say) before it is given up
     int StopWait = 0;       // ms that stopping waits for the connections
     int ReceiveSize = 0;    // kept with the task; the downloader reads the socket in blocks of its own
     int SendSize = 0;

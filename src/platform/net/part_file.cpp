@@ -1,11 +1,13 @@
 #include "platform/net/part_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +87,15 @@ bool PartFile::WriteAt(long long offset, const char* data, std::size_t size) {
 long long PartFile::Size() const {
     struct stat status {};
     return fstat(m_file, &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+}
+
+long long PartFile::FreeSpace() const {
+    struct statvfs status {};
+    // A file system that tells no size (some user-space ones) tells nothing of its free space either.
+    if (fstatvfs(m_file, &status) != 0 || status.f_blocks == 0)
+        return -1;
+    const unsigned long long free = static_cast<unsigned long long>(status.f_bavail) * status.f_frsize;
+    return free > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(free);
 }
 
 bool PartFile::MoveIntoPlace() {

@@ -23,6 +23,8 @@ class PartFile {
     bool WriteAt(long long offset, const char* data, std::size_t size);
     // The file's size in bytes; -1 when it cannot be told.
     long long Size() const;
+    // Bytes its file system has free for it; -1 when that cannot be told.
+    long long FreeSpace() const;
     // Every byte on disk, then the file under the target's name, replacing what was there.
     bool MoveIntoPlace();
 

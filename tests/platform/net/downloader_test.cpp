@@ -64,6 +64,9 @@ void HoldTotalSize(bool hold) {
     g_log.changed.notify_all();
 }
 
+// Larger than any disk.
+constexpr std::size_t VastSize = std::size_t{1} << 60;
+
 std::string PatternBytes(std::size_t size, unsigned seed) {
     std::mt19937 generator(seed);
     std::string bytes(size, '\0');
@@ -114,6 +117,20 @@ class DownloaderTest : public testing::Test {
                     }
                     return sink.write(m_content.data() + offset, std::min<std::size_t>(65536, end - offset));
                 });
+        });
+        // A file announced larger than any disk, of which a thousand bytes come: as the range asked for,
+        // and as the whole file.
+        m_server.Get("", "/vast-range", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 206;
+            response.set_header("Content-Range", "bytes 0-999/" + std::to_string(VastSize));
+            response.set_content(std::string(1000, 'v'), "application/octet-stream");
+        });
+        m_server.Get("", "/vast-whole", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(VastSize, "application/octet-stream",
+                                          [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              return offset == 0 &&
+                                                     sink.write(std::string(1000, 'v').data(), 1000);
+                                          });
         });
         m_server.Start();
         m_download = platform::DownloadCreate();
@@ -180,11 +197,16 @@ class DownloaderTest : public testing::Test {
         return g_log.events;
     }
 
-    int FileRequests() const {
+    int FileRequests(const std::string& path = "/file") const {
         int count = 0;
         for (const auto& request : m_server.Requests())
-            count += request.target == "/file";
+            count += request.target == path;
         return count;
+    }
+
+    void ClearEvents() {
+        std::lock_guard lock(g_log.mutex);
+        g_log.events.clear();
     }
 
     // Names in the folder: the download may leave its file and nothing else (settings.ini is the
@@ -281,6 +303,8 @@ TEST_F(DownloaderTest, CutOffAnswersAreFetchedAgainOrTheTaskFailsLeavingNothing)
         {"whole file cut short once", {.truncateBodyAt = 100000, .times = 1}, true, true},
         {"whole file cut short every time", {.truncateBodyAt = 100000}, false, true},
         {"every answer cut before its first byte", {.truncateBodyAt = 0}, false},
+        // A try that brings less than 64 KiB makes no progress.
+        {"every answer cut after a few bytes", {.truncateBodyAt = 1000}, false},
         {"every connection reset", {.resetConnection = true}, false},
         {"not found", {.status = 404}, false},
     };
@@ -302,6 +326,95 @@ TEST_F(DownloaderTest, CutOffAnswersAreFetchedAgainOrTheTaskFailsLeavingNothing)
         EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), c.completes ? m_content : "an older pack");
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
         EXPECT_EQ(Events().back().event, platform::DownloadEventFinished);
+    }
+}
+
+// Every try brings a thousand bytes and then nothing, the connection left open: each try ends after
+// the receive time-out, and with the program's time-outs the fourth one fails the download some 45 s
+// after it began.
+TEST_F(DownloaderTest, AServerThatStallsAfterAFewBytesOnEveryTryFailsTheDownload) {
+    std::ofstream(m_folder.Path() / "pack.zip") << "an older pack";
+    m_server.Misbehave("/file", {.stallBodyAt = 1000});
+
+    ASSERT_TRUE(platform::DownloadAddTask(m_download, Task("/file")));
+    auto finished = WaitForFinished(120s);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(finished->value2, 0);
+    EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), "an older pack");
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
+}
+
+// Tries that bring less than 64 KiB make no progress: a server that stalls just short of that, and
+// one that sends 400 bytes a second, which is below the least rate of a connection and so ends its
+// try like a stall. The receive time-out is cut to 2 s, so that the four tries end soon.
+TEST_F(DownloaderTest, TricklingTriesFailTheDownload) {
+    struct Case {
+        const char* name;
+        test::Misbehaviour how;
+    };
+    const std::vector<Case> cases = {
+        {"stalls after 60000 bytes", {.stallBodyAt = 60000}},
+        {"sends 400 bytes a second", {.bytesPerSecond = 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_folder.Path() / "pack.zip", std::ios::trunc) << "an older pack";
+        ClearEvents();
+        m_server.BehaveNormally();
+        m_server.Misbehave("/file", c.how);
+        TaskParam task = Task("/file");
+        task.ReceiveTimeout = 2000;
+
+        ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
+        auto finished = WaitForFinished(60s);
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(finished->value2, 0);
+        EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), "an older pack");
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
+    }
+}
+
+// A server that holds each connection to 64 KiB/s, as a cloud disk may, is slow but never stalled:
+// each connection runs its fifth, 5 s long, in one try, though the receive time-out is cut to 2 s.
+TEST_F(DownloaderTest, ConnectionsHeldTo64KiBPerSecondRunTheirRangesInOneTry) {
+    const std::string content = PatternBytes(5 * 320 * 1024, 11);
+    test::CappedServer capped(
+        content.size(),
+        [&](std::size_t offset, char* out, std::size_t count) {
+            std::copy_n(content.data() + offset, count, out);
+        },
+        std::vector<double>(5, 64 * 1024));
+    TaskParam task = Task("/file");
+    task.Url = capped.Url();
+    task.ReceiveTimeout = 2000;
+
+    auto finished = RunToFinish(task);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(finished->value2, 1);
+    EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), content);
+    EXPECT_EQ(capped.Requests(), 5);
+}
+
+// A size that the folder has no room for fails the download at its first answer: nothing written,
+// nothing tried again, no size reported.
+TEST_F(DownloaderTest, AFileLargerThanTheFreeSpaceFailsAtOnce) {
+    for (const char* path : {"/vast-range", "/vast-whole"}) {
+        SCOPED_TRACE(path);
+        std::ofstream(m_folder.Path() / "pack.zip", std::ios::trunc) << "an older pack";
+        ClearEvents();
+
+        auto finished = RunToFinish(Task(path));
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_EQ(finished->value2, 0);
+        EXPECT_EQ(finished->value1, 0);
+        EXPECT_EQ(Events().size(), 1u);
+        EXPECT_EQ(FileRequests(path), 1);
+        EXPECT_EQ(ReadFile(m_folder.Path() / "pack.zip"), "an older pack");
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{"pack.zip"});
     }
 }
 
