@@ -11,10 +11,12 @@
 #include "support/main_window_controls.h"
 #include "support/qt_runtime.h"
 #include "support/skin_stage.h"
+#include "support/thread_watch.h"
 #include "support/ui_session.h"
 #include "support/utf8_literal.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,14 +101,21 @@ TEST_F(ApplySkinTest, NoClickTakesWhileNoSkinIsPickedOrAnApplyIsUnderWay) {
         state::PickedSkin = c.pickedSkin;
         test::Set("按钮EX1", platform::PropDisabled, c.disabled);
         const int cells = Skins()->CellCount();
+        // An apply's worker begins by waiting for the UI thread, which the test holds: a worker the
+        // click started is still running when the threads are looked at, however slow its start.
+        test::ThreadWatch threads;
         Stage::ClickApply();
-        test::PumpFor(std::chrono::milliseconds(200));
+        const std::vector<int> started = threads.Started();
 
+        EXPECT_THAT(started, testing::IsEmpty());
         EXPECT_EQ(Disabled("按钮EX1"), c.disabled);
         EXPECT_EQ(Caption("标签EX2"), "");
         EXPECT_EQ(Skins()->CellCount(), cells);
         EXPECT_EQ(AppliedSkin(3), 0);
         EXPECT_FALSE(Stage::HeroMarked(3));
+        // An apply started all the same runs to its end here, not into the next case or the stage's end.
+        if (!started.empty())
+            Stage::WaitForApplyEnd();
     }
     test::Set("按钮EX1", platform::PropDisabled, 0);
     EXPECT_EQ(m_stage.Requests("/share/"), 0);

@@ -4,6 +4,7 @@
 #include "platform/ui/kit_control.h"
 #include "platform/ui/kit_units.h"
 #include "platform/ui/runtime.h"
+#include "support/process_temporary_folder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,8 +33,10 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint point) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// The tests' main does not get to remove the process's temporary folder on this way out.
 class ExitWithoutStaticDestructors : public testing::EmptyTestEventListener {
     void OnTestProgramEnd(const testing::UnitTest& unit) override {
+        RemoveProcessTemporaryFolder();
         std::fflush(nullptr);
         std::_Exit(unit.Passed() ? 0 : 1);
     }

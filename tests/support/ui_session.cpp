@@ -47,12 +47,6 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
-void PumpFor(std::chrono::milliseconds duration) {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    PumpUntil([&] { return std::chrono::steady_clock::now() > deadline; },
-              duration + std::chrono::seconds(1));
-}
-
 bool RunWorker(const std::function<void()>& routine, std::chrono::milliseconds timeout) {
     std::atomic<bool> done{false};
     std::thread worker([&] {

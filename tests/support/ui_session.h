@@ -21,8 +21,6 @@ void StartRuntimeOnce();
 // Handles the UI thread's events until `done` holds; false when `timeout` passed first.
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(30));
-// Handles the UI thread's events for a while.
-void PumpFor(std::chrono::milliseconds duration);
 // Runs `routine` on a thread of its own, as the program starts its workers, and handles the UI
 // thread's events until it has ended; false when it took longer than `timeout`.
 bool RunWorker(const std::function<void()>& routine,

@@ -3,6 +3,7 @@
 #include "support/capped_server.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
+#include "support/thread_watch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -595,6 +596,7 @@ TEST_F(DownloaderTest, DestroyDoesNotWaitForeverForABlockedEventRoutine) {
     HoldTotalSize(true);
     TaskParam task = Task("/file");
     task.StopWait = 200;
+    test::ThreadWatch threads;
     ASSERT_TRUE(platform::DownloadAddTask(m_download, task));
     {
         std::unique_lock lock(g_log.mutex);
@@ -604,10 +606,10 @@ TEST_F(DownloaderTest, DestroyDoesNotWaitForeverForABlockedEventRoutine) {
     m_download = nullptr;
     HoldTotalSize(false);
     // The thread left behind ends by itself: its part file goes, and no end is reported.
-    for (int i = 0; i < 500 && !FolderContents().empty(); ++i)
-        std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 5000 && !threads.Started().empty(); ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(threads.Started().empty());
     EXPECT_TRUE(FolderContents().empty());
-    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(Events().size(), 1u);
 }
 

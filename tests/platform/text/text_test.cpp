@@ -22,6 +22,10 @@ struct FindCase {
     int expected;
 };
 
+void PrintTo(const FindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FindTextTest : public testing::TestWithParam<FindCase> {};
 
 TEST_P(FindTextTest, FindsWhereACharacterBegins) {
@@ -31,31 +35,26 @@ TEST_P(FindTextTest, FindsWhereACharacterBegins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTextTest,
-    testing::Values(FindCase{"first", "abcabc", "bc", 1, false, 2},
-                    FindCase{"from a later start", "abcabc", "bc", 3, false, 5},
-                    FindCase{"start zero means the first byte", "abc", "a", 0, false, 1},
-                    FindCase{"negative start means the first byte", "abc", "a", -5, false, 1},
-                    FindCase{"start beyond the end", "abc", "a", 4, false, -1},
-                    FindCase{"missing", "abc", "d", 1, false, -1},
-                    FindCase{"empty needle", "abc", "", 1, false, -1},
-                    FindCase{"empty text", "", "a", 1, false, -1},
-                    FindCase{"case respected", "ABC", "b", 1, false, -1},
-                    FindCase{"case ignored", "ABC", "b", 1, true, 2},
-                    FindCase{"needle longer than text", "ab", "abc", 1, false, -1},
-                    FindCase{"trail byte equal to a backslash", "a" + TrailBackslash + "\\x", "\\", 1, false, 4},
-                    FindCase{"trail byte equal to @", TrailAt + "@", "@", 1, false, 3},
-                    FindCase{"trail byte equal to a bar", TrailBar + "||", "||", 1, false, 3},
-                    FindCase{"double-byte needle", "a" + Zhong + "b", Zhong, 1, false, 2},
+    testing::Values(FindCase{"First", "abcabc", "bc", 1, false, 2},
+                    FindCase{"FromALaterStart", "abcabc", "bc", 3, false, 5},
+                    FindCase{"StartZeroMeansTheFirstByte", "abc", "a", 0, false, 1},
+                    FindCase{"NegativeStartMeansTheFirstByte", "abc", "a", -5, false, 1},
+                    FindCase{"StartBeyondTheEnd", "abc", "a", 4, false, -1},
+                    FindCase{"Missing", "abc", "d", 1, false, -1},
+                    FindCase{"EmptyNeedle", "abc", "", 1, false, -1},
+                    FindCase{"EmptyText", "", "a", 1, false, -1},
+                    FindCase{"CaseRespected", "ABC", "b", 1, false, -1},
+                    FindCase{"CaseIgnored", "ABC", "b", 1, true, 2},
+                    FindCase{"NeedleLongerThanText", "ab", "abc", 1, false, -1},
+                    FindCase{"TrailByteEqualToABackslash", "a" + TrailBackslash + "\\x", "\\", 1, false, 4},
+                    FindCase{"TrailByteEqualToAnAt", TrailAt + "@", "@", 1, false, 3},
+                    FindCase{"TrailByteEqualToABar", TrailBar + "||", "||", 1, false, 3},
+                    FindCase{"DoubleByteNeedle", "a" + Zhong + "b", Zhong, 1, false, 2},
                     // A start inside a character steps to the next character.
-                    FindCase{"start on a trail byte", Zhong + "\xD0" "a", "\xD0", 2, false, 3},
-                    FindCase{"no folding beyond A-Z", "\xC0", "\xE0", 1, true, -1},
-                    FindCase{"folding leaves double-byte trail bytes alone", "\xB0\x41", "\xB0\x61", 1, true, -1}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+                    FindCase{"StartOnATrailByte", Zhong + "\xD0" + "a", "\xD0", 2, false, 3},
+                    FindCase{"NoFoldingBeyondAToZ", "\xC0", "\xE0", 1, true, -1},
+                    FindCase{"FoldingLeavesDoubleByteTrailBytesAlone", "\xB0\x41", "\xB0\x61", 1, true, -1}),
+    [](const testing::TestParamInfo<FindCase>& param) { return param.param.name; });
 
 TEST(FindTextReverse, FindsTheLastOccurrenceAtACharacterStart) {
     EXPECT_EQ(FindTextReverse("a:b:c", ":"), 4);

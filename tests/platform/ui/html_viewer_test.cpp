@@ -1,10 +1,12 @@
 #include "platform/ui/controls.h"
+#include "support/hand_over_watch.h"
 #include "support/qt_runtime.h"
 #include "support/stand_in_server.h"
 #include "support/temporary_program_directory.h"
 
 #include <QImage>
 #include <QTextBrowser>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,19 +48,24 @@ TEST(HtmlViewerTest, ShowsTheStatisticsPageWithoutRunningOrLoadingAnything) {
 TEST(HtmlViewerTest, AWindowClosedBeforeThePageArrivesIsLeftAlone) {
     test::StartQtRuntime();
     test::TemporaryProgramDirectory directory;
+    std::atomic<bool> windowClosed{false};
     test::StandInServer server;
     server.Get("", "/slow", [&](const httplib::Request&, httplib::Response& response) {
-        server.WaitUnlessStopped(std::chrono::milliseconds(200));
+        // The page comes once the window is gone, or never when the server stops first.
+        while (!windowClosed && server.WaitUnlessStopped(std::chrono::milliseconds(1))) {
+        }
         response.set_content("<p>late</p>", "text/html");
     });
     server.Start();
     directory.SetSetting("StatisticsPageUrl", server.Url("/slow"));
+    test::HandOverWatch handOvers;
 
     ASSERT_TRUE(platform::LoadWindow(Main, false));
     test::CloseAllWindows();
-    EXPECT_TRUE(test::PumpUntil([&] { return server.Requests().size() == 1; }));
-    // The reply comes to no viewer; nothing breaks.
-    test::PumpUntil([] { return false; }, 400);
+    windowClosed = true;
+    // The fetch hands the page to the UI thread for a viewer that is gone; nothing breaks.
+    EXPECT_TRUE(test::PumpUntil([&] { return handOvers.Arrived() >= 1; }));
+    EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_FALSE(platform::WindowExists(Main));
 }
 

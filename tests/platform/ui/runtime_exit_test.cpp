@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/runtime.h"
 #include "platform/ui/threads.h"
+#include "support/hand_over_watch.h"
 #include "support/qt_runtime.h"
 
 #include <QEventLoop>
@@ -149,11 +150,11 @@ TEST_F(RuntimeExitTest, TheExitDoesNotWaitForAWorkerThatWaitsOnTheUiThread) {
                 worker->join();
                 std::fprintf(stderr, "exit routine joined the worker\n");
             });
-            // Once the worker's writes go through it is in its loop; the UI thread then stops
-            // handling them, so the worker's next write waits for it.
+            // Once the worker's writes go through it is in its loop; the program ends as its next
+            // write reaches the UI thread, before that write is done, so the worker waits for it.
             test::PumpUntil([] { return platform::ReadPropertyInt("MainWindow", "标签EX5", 8) >= 1; });
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            platform::EndProgram(3);
+            test::HandOverWatch nextWrite([] { platform::EndProgram(3); });
+            RunUiThreadForever();
         },
         testing::ExitedWithCode(3),
         AllOf(HasSubstr("worker gave up"), HasSubstr("exit routine joined the worker")));

@@ -290,7 +290,10 @@ TEST_F(WindowControlsTest, ATimerTicksItsRoutineUntilItsPeriodIsZero) {
     EXPECT_TRUE(test::PumpUntil([&] { return ticks >= 5; }));
     platform::WriteProperty(Main, "时钟1", platform::PropValue, 0);
     int stoppedAt = ticks;
-    test::PumpUntil([] { return false; }, 50);
+    // Timers fire in the order they fall due: a tick still to come would come before this one.
+    bool later = false;
+    QTimer::singleShot(20, Qt::PreciseTimer, [&] { later = true; });
+    EXPECT_TRUE(test::PumpUntil([&] { return later; }));
     EXPECT_EQ(ticks, stoppedAt);
     platform::RegisterRoutine("ShowSkinProgress", {});
 }
