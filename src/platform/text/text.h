@@ -36,7 +36,7 @@ class TextCursor {
     int Find(const Text& what, int start = 1, bool ignoreCase = false);
 
   private:
-    // The first character start at or after byte offset `offset` (the text's length past its last).
+    // The first character start at or after byte offset `offset`; the text's length when there is none.
     std::size_t CharacterStartFrom(std::size_t offset);
 
     const Text& m_text;
