@@ -5,7 +5,9 @@ namespace {
 
 using namespace platform;
 
-Text WithQuotes(const Text& marker) { return ReplaceText(marker, QuotePlaceholder, "\""); }
+Text WithQuotes(const Text& marker) {
+    return ReplaceText(marker, QuotePlaceholder, "\"");
+}
 
 Text Between(const Text& text, const Text& startMarker, const Text& endMarker, int startPosition,
              bool ignoreCase) {
@@ -26,12 +28,16 @@ Text Between(const Text& text, const Text& startMarker, const Text& endMarker, i
 void CollectFrom(const Text& text, const Text& startMarker, const Text& endMarker, std::vector<Text>& list,
                  const CollectOptions& options) {
     bool ignoreCase = !options.caseSensitive;
+    // Every search starts at or after the one before, so one cursor walks the text once.
+    TextCursor cursor(text);
     for (int from = options.startPosition;;) {
-        int p = FindText(text, startMarker, from, ignoreCase);
-        int q = FindText(text, endMarker, p + TextLength(startMarker), ignoreCase);
-        if (p < 1 || q < 1)
+        int p = cursor.Find(startMarker, from, ignoreCase);
+        if (p == -1)
             return;
         int itemStart = p + TextLength(startMarker);
+        int q = cursor.Find(endMarker, itemStart, ignoreCase);
+        if (q == -1)
+            return;
         Text item = TrimSpaces(MidText(text, itemStart, q - itemStart));
         if (item.empty() || (options.maxLength != 0 && TextLength(item) > options.maxLength))
             return;
@@ -64,6 +70,8 @@ int CollectAllBetween(const Text& text, const Text& startMarker, const Text& end
     return static_cast<int>(list.size());
 }
 
-Text JsonValue(const Text& text, const Text& key) { return TextBetween(text, "\"" + key + "\":\"", "\""); }
+Text JsonValue(const Text& text, const Text& key) {
+    return TextBetween(text, "\"" + key + "\":\"", "\"");
+}
 
 } // namespace web

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 using namespace web;
@@ -97,6 +98,56 @@ TEST(CollectAllBetween, ScansOnSeveralThreadsDoNotDisturbEachOther) {
     other.join();
     EXPECT_EQ(a.size(), 2000u);
     EXPECT_EQ(a, b);
+}
+
+// The scan as its steps read, every search made anew from the text's first byte.
+std::vector<Text> ScanStepByStep(const Text& text, const Text& startMarker, const Text& endMarker,
+                                 const CollectOptions& options) {
+    std::vector<Text> items;
+    for (int from = options.startPosition;;) {
+        int p = platform::FindText(text, startMarker, from, !options.caseSensitive);
+        int q = platform::FindText(text, endMarker, p + platform::TextLength(startMarker),
+                                   !options.caseSensitive);
+        if (p < 1 || q < 1)
+            return items;
+        int itemStart = p + platform::TextLength(startMarker);
+        Text item = platform::TrimSpaces(platform::MidText(text, itemStart, q - itemStart));
+        if (item.empty() || (options.maxLength != 0 && platform::TextLength(item) > options.maxLength))
+            return items;
+        items.push_back(item);
+        from = q;
+    }
+}
+
+// The scan carries its place in the text from one search to the next; over generated texts of
+// markers, letters, spaces and GBK characters, with markers that end in a lone lead byte among them,
+// it collects what the step-by-step scan collects.
+TEST(CollectAllBetween, AgreesWithTheStepByStepScanOverGeneratedTexts) {
+    const std::vector<Text> pieces = {"<", ">",        "<a>",  "ab",       "A",    "x",
+                                      " ", "\xA1\xA1", "\x81", "\xD6\xD0", "\xD6", "\xD0>"};
+    const std::vector<Text> startMarkers = {"<", "<a", "\xD6", "a\xD6", "\xD0", ">"};
+    const std::vector<Text> endMarkers = {">", "\xD6", "\xD0>", "a", "<"};
+    std::mt19937 engine(20240611);
+    auto pick = [&](const std::vector<Text>& from) { return from[engine() % from.size()]; };
+    std::size_t itemsSeen = 0;
+    for (int round = 0; round < 5000; ++round) {
+        Text text;
+        for (int n = static_cast<int>(engine() % 24); n > 0; --n)
+            text += pick(pieces);
+        const Text start = pick(startMarkers);
+        const Text end = pick(endMarkers);
+        const CollectOptions options{.caseSensitive = engine() % 2 == 1,
+                                     .maxLength = engine() % 4 == 0 ? static_cast<int>(engine() % 4) : 0,
+                                     .startPosition = static_cast<int>(engine() % 8) - 1};
+        std::vector<Text> list;
+        const int count = CollectAllBetween(text, start, end, list, options);
+        const std::vector<Text> expected = ScanStepByStep(text, start, end, options);
+        ASSERT_EQ(list, expected) << "round " << round;
+        ASSERT_EQ(count, static_cast<int>(expected.size())) << "round " << round;
+        itemsSeen += list.size();
+    }
+    // The texts are ones the scan finds items in, not a series of empty lists.
+    EXPECT_GT(itemsSeen, 1000u);
 }
 
 TEST(JsonValue, GivesTheRawStringValue) {

@@ -21,6 +21,21 @@ Text TrimLine(const Text& line) {
     return trimmed;
 }
 
+// The file's lines, cut at every LF byte. A byte of 0x80 or above takes the byte after it as its
+// trail, but never a line end: the lines are cut by bytes before any of them is read by characters,
+// so a broken character spoils only its own line. An empty piece after the last LF is no line.
+std::vector<Text> Lines(const Text& text) {
+    std::vector<Text> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = text.find('\n', from);
+        if (end == Text::npos)
+            end = text.size();
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
 // Notepad saves UTF-8 with this mark in front; a file without it is GBK, the program's own texts.
 const std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -36,7 +51,7 @@ IniFile ReadIni(const Text& file) {
     const Text text =
         ini.utf8 ? Utf8ToGbkText(std::string_view(content).substr(Utf8ByteOrderMark.size())) : content;
     Text section;
-    for (const Text& raw : SplitText(text, "\n")) {
+    for (const Text& raw : Lines(text)) {
         Text line = TrimLine(raw);
         IniLine parsed{line, section, Text()};
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -50,9 +65,13 @@ IniFile ReadIni(const Text& file) {
     return ini;
 }
 
-bool SameName(const Text& a, const Text& b) { return ToLower(a) == ToLower(b); }
+bool SameName(const Text& a, const Text& b) {
+    return ToLower(a) == ToLower(b);
+}
 
-bool IsSectionHeader(const IniLine& line) { return line.key.empty() && !line.text.empty() && line.text.front() == '['; }
+bool IsSectionHeader(const IniLine& line) {
+    return line.key.empty() && !line.text.empty() && line.text.front() == '[';
+}
 
 bool WriteIni(const Text& file, const IniFile& ini) {
     Text content;
@@ -61,9 +80,10 @@ bool WriteIni(const Text& file, const IniFile& ini) {
     return WriteWholeFile(file, ini.utf8 ? std::string(Utf8ByteOrderMark) + GbkToUtf8(content) : content);
 }
 
+// A value ends at a zero byte, as every text does.
 Text ValueOf(const IniLine& line) {
     int equals = FindText(line.text, "=");
-    return TrimSpaces(MidText(line.text, equals + 1, TextLength(line.text) - equals));
+    return TrimSpaces(BytesToText(MidText(line.text, equals + 1, TextLength(line.text) - equals)));
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 namespace platform {
 namespace {
 
-bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
+bool IsLeadByte(unsigned char byte) {
+    return byte >= 0x80;
+}
 
-unsigned char FoldAscii(unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; }
+unsigned char FoldAscii(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+}
 
 // `what` at byte `at` of `text`, where a character of `text` begins. Walking `what` by characters
 // keeps the two aligned, so a trail byte is never folded as if it were a letter.
@@ -29,12 +33,17 @@ bool MatchesAt(const Text& text, std::size_t at, const Text& what, bool ignoreCa
     return true;
 }
 
+// The offset of the character after the one that begins at `at`: a lead byte takes the byte after
+// it, unless it is the text's last.
+std::size_t NextCharacter(const Text& text, std::size_t at) {
+    return at + (IsLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1);
+}
+
 // Byte offsets at which a character begins, walking from the first byte.
 template <typename Visit> void ForEachCharacterStart(const Text& text, Visit visit) {
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < text.size(); i = NextCharacter(text, i)) {
         if (!visit(i))
             return;
-        i += IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
     }
 }
 
@@ -44,21 +53,34 @@ bool IsSpaceAt(const Text& text, std::size_t at) {
 
 } // namespace
 
-int TextLength(const Text& text) { return static_cast<int>(text.size()); }
+int TextLength(const Text& text) {
+    return static_cast<int>(text.size());
+}
 
 int FindText(const Text& text, const Text& what, int start, bool ignoreCase) {
+    return TextCursor(text).Find(what, start, ignoreCase);
+}
+
+std::size_t TextCursor::CharacterStartFrom(std::size_t offset) {
+    if (offset < m_at)
+        m_at = 0;
+    while (m_at < offset && m_at < m_text.size())
+        m_at = NextCharacter(m_text, m_at);
+    return m_at;
+}
+
+int TextCursor::Find(const Text& what, int start, bool ignoreCase) {
     if (what.empty())
         return -1;
-    std::size_t from = start <= 0 ? 0 : static_cast<std::size_t>(start) - 1;
-    int found = -1;
-    ForEachCharacterStart(text, [&](std::size_t i) {
-        if (i >= from && MatchesAt(text, i, what, ignoreCase)) {
-            found = static_cast<int>(i) + 1;
-            return false;
+    // A start inside a character looks from the character after it.
+    std::size_t at = CharacterStartFrom(start <= 0 ? 0 : static_cast<std::size_t>(start) - 1);
+    for (; at + what.size() <= m_text.size(); at = NextCharacter(m_text, at)) {
+        if (MatchesAt(m_text, at, what, ignoreCase)) {
+            m_at = at;
+            return static_cast<int>(at) + 1;
         }
-        return i + what.size() < text.size();
-    });
-    return found;
+    }
+    return -1;
 }
 
 int FindTextReverse(const Text& text, const Text& what, int start, bool ignoreCase) {
@@ -97,8 +119,9 @@ std::vector<Text> SplitText(const Text& text, const Text& separator) {
         return pieces;
     if (separator.empty())
         return {text};
+    TextCursor cursor(text);
     int from = 1;
-    for (int at; (at = FindText(text, separator, from)) != -1; from = at + TextLength(separator))
+    for (int at; (at = cursor.Find(separator, from)) != -1; from = at + TextLength(separator))
         pieces.push_back(MidText(text, from, at - from));
     if (from <= TextLength(text))
         pieces.push_back(MidText(text, from, TextLength(text) - from + 1));
@@ -139,7 +162,9 @@ Text ToLower(const Text& text) {
     return result;
 }
 
-Text LeftText(const Text& text, int count) { return count <= 0 ? Text() : text.substr(0, count); }
+Text LeftText(const Text& text, int count) {
+    return count <= 0 ? Text() : text.substr(0, count);
+}
 
 Text RightText(const Text& text, int count) {
     if (count <= 0)
@@ -172,7 +197,9 @@ int ToInt(const Text& text) {
     return static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
 }
 
-Text ToText(long long number) { return std::to_string(number); }
+Text ToText(long long number) {
+    return std::to_string(number);
+}
 
 Text ToText(double number) {
     if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e18)
@@ -182,7 +209,9 @@ Text ToText(double number) {
     return buffer;
 }
 
-Text BytesToText(const Bytes& bytes) { return bytes.substr(0, bytes.find('\0')); }
+Text BytesToText(const Bytes& bytes) {
+    return bytes.substr(0, bytes.find('\0'));
+}
 
 double RoundNumber(double number, int decimals) {
     double scale = std::pow(10.0, decimals);

@@ -23,6 +23,26 @@ int TextLength(const Text& text);
 // byte), or -1. An empty `what` is never found.
 int FindText(const Text& text, const Text& what, int start = 1, bool ignoreCase = false);
 
+// A series of searches in one text, each from where the one before left off or later. Where a
+// character begins can only be told by walking from the first byte; the cursor keeps the last
+// character start it reached and walks on from there, so a series that moves forward walks the text
+// once in all. A search from an earlier position walks again from the first byte. The text must
+// outlive the cursor unchanged.
+class TextCursor {
+  public:
+    explicit TextCursor(const Text& text) : m_text(text) {}
+
+    // FindText(text, what, start, ignoreCase), byte for byte.
+    int Find(const Text& what, int start = 1, bool ignoreCase = false);
+
+  private:
+    // The first character start at or after byte offset `offset`; the text's length when there is none.
+    std::size_t CharacterStartFrom(std::size_t offset);
+
+    const Text& m_text;
+    std::size_t m_at = 0; // a character start the walk has reached, or the text's length
+};
+
 // Position of the last occurrence of `what` that begins at or before `start` (0 or less: anywhere),
 // or -1.
 int FindTextReverse(const Text& text, const Text& what, int start = 0, bool ignoreCase = false);
