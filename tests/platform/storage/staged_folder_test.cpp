@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -31,13 +33,19 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return found;
 }
 
-// Hands the folder to the user nobody and becomes that user (for a test run as root).
-bool BecomeNobodyOwning(const fs::path& folder) {
-    constexpr unsigned Nobody = 65534;
-    bool owned = chown(folder.c_str(), Nobody, Nobody) == 0;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        owned = lchown(entry.path().c_str(), Nobody, Nobody) == 0 && owned;
-    return owned && setgid(Nobody) == 0 && setuid(Nobody) == 0;
+// Gives up the capabilities that let root write where the permissions say no, so that a root
+// process meets a folder's permissions as its owner would. Root stays root: the temporary folder
+// above the test's own, however private, stays reachable.
+bool DropPermissionOverrides() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        data[CAP_TO_INDEX(capability)].permitted &= ~CAP_TO_MASK(capability);
+    }
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 class StagedFolderTest : public testing::Test {
@@ -76,12 +84,13 @@ TEST_F(StagedFolderTest, WithoutACommitNothingIsLeftNotEvenTheTargetItMade) {
 }
 
 // A move that fails after others succeeded puts them back: the file it had replaced returns. The
-// failure is a folder the user may not write in; as root the test runs as nobody to meet it.
+// failure is a folder the user may not write in; as root the test gives up the capabilities that
+// would let it write there.
 TEST_F(StagedFolderTest, AMoveThatFailsPutsBackWhatWasMoved) {
     WriteFile(m_target / "a.txt", "old");
     fs::create_directories(m_target / "locked");
     auto commitAsAUser = [this] {
-        if (geteuid() == 0 && !BecomeNobodyOwning(m_folder.Path()))
+        if (geteuid() == 0 && !DropPermissionOverrides())
             std::_Exit(2);
         chmod((m_target / "locked").c_str(), 0555);
         bool committed = true;
