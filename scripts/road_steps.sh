@@ -94,9 +94,9 @@ gone_titled() { # TITLE
 }
 gone() { gone_titled "$(title_of "$1")"; } # TEMPLATE
 
-# True when no window titled TITLE shows up within a second (a refusal comes at once).
+# True when no window titled TITLE is shown now. A stage checks it once an event has come that could
+# only follow such a box, so that the answer does not hang on how fast the machine is.
 not_shown_titled() { # TITLE
-  sleep 1
   ! window_titled "$1" >/dev/null || missed "\"$1\" was shown"
 }
 

@@ -9,11 +9,13 @@
 #include "support/download_stage.h"
 #include "support/main_window_controls.h"
 #include "support/stand_in_cloud_disk.h"
+#include "support/thread_watch.h"
 #include "support/ui_session.h"
 #include "support/utf8_literal.h"
 #include "support/zip_bytes.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,8 +201,12 @@ TEST_F(UiPackTest, OneApplyAtATime) {
     ShowSubPage(3);
     Click();
     ASSERT_TRUE(test::PumpUntil([&] { return RequestsFor("/share/verifyPassword") == 1; }));
+    // An apply's worker begins by reading the sub-page from the UI thread, which the test holds: a
+    // worker the clicks started is still running when the threads are looked at, however slow its start.
+    test::ThreadWatch threads;
     Click();
     Click();
+    EXPECT_THAT(threads.Started(), testing::IsEmpty());
     ASSERT_TRUE(WaitForSuccess());
     EXPECT_EQ(RequestsFor("/Rec2p3"), 1);
     EXPECT_EQ(RequestsFor("/share/verifyPassword"), 1);
