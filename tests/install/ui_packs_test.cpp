@@ -5,8 +5,8 @@
 #include "platform/storage/record_db_builder.h"
 #include "platform/ui/controls.h"
 #include "state/program_state.h"
-#include "support/before_handed_call.h"
 #include "support/download_stage.h"
+#include "support/hand_over_watch.h"
 #include "support/main_window_controls.h"
 #include "support/stand_in_cloud_disk.h"
 #include "support/thread_watch.h"
@@ -247,13 +247,17 @@ TEST_F(UiPackTest, ASkinDownloadStartedWhileTheApplyRunsLeavesTheEarlierArchive)
     std::ofstream(Texture("ui3.zip")) << "the last pack";
     const std::string skinUrl = m_stage.Serve("skin", "skin pack");
     m_stage.Server().Misbehave("/files/skin", {.delay = std::chrono::milliseconds(1000)});
-    test::BeforeHandedCall skinStart(
-        [&] { return RequestsFor("/share/downloadfile/") == 1; },
-        [&] { EXPECT_TRUE(downloads::StartDownload(skinUrl, m_stage.GameFolderText(), "Ahri.zip")); });
+    bool skinStarted = false;
+    test::HandOverWatch skinStart([&] {
+        if (!skinStarted && RequestsFor("/share/downloadfile/") == 1) {
+            skinStarted = true;
+            EXPECT_TRUE(downloads::StartDownload(skinUrl, m_stage.GameFolderText(), "Ahri.zip"));
+        }
+    });
     ShowSubPage(3);
     RunApply();
 
-    ASSERT_TRUE(skinStart.Done());
+    ASSERT_TRUE(skinStarted);
     EXPECT_EQ(downloads::LastStartedDownload().name, "Ahri.zip");
     EXPECT_EQ(test::DownloadStage::ReadFile(Texture("ui3.zip")), "the last pack");
     EXPECT_EQ(Caption("标签EX6"), downloads::DownloadBusyText);
