@@ -21,6 +21,7 @@
 
 #include "support/capped_server.h"
 #include "timed_process.h"
+#include "timing.h"
 
 #include <algorithm>
 #include <cstdio>

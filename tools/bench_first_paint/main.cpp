@@ -12,6 +12,7 @@
 #include "support/temporary_program_directory.h"
 #include "support/wine_prefix.h"
 #include "timed_process.h"
+#include "timing.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -19,17 +19,16 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/runtime.h"
 #include "state/program_state.h"
+#include "timing.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -53,17 +52,6 @@ void DrawIcon(const std::filesystem::path& path, int n) {
     }
     painter.end();
     image.save(QString::fromStdString(path.string()), "PNG");
-}
-
-double Milliseconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -135,11 +123,11 @@ int main(int argc, char** argv) {
     std::vector<double> fills;
     std::vector<double> decodes;
     for (int round = 0; round < rounds; ++round) {
-        fills.push_back(Milliseconds(fill));
-        decodes.push_back(Milliseconds(decode));
+        fills.push_back(bench::Milliseconds(fill));
+        decodes.push_back(bench::Milliseconds(decode));
     }
-    const double fillMs = Median(fills);
-    const double decodeMs = Median(decodes);
+    const double fillMs = bench::Median(fills);
+    const double decodeMs = bench::Median(decodes);
     std::printf("heroes: %d, rounds: %d (medians), platform %s\n", heroes, rounds,
                 QGuiApplication::platformName().toUtf8().constData());
     std::printf("fill the hero list:    %8.2f ms\n", fillMs);

@@ -25,9 +25,6 @@ ProcessRun RunProcess(const std::vector<std::string>& arguments);
 // CLOCK_MONOTONIC in nanoseconds: a moment that a child process can report and its parent compare.
 long long MonotonicNanoseconds();
 
-// The middle value; 0 for none.
-double Median(std::vector<double> values);
-
 // The folder of the running executable, where the helper programs of a benchmark are built.
 std::filesystem::path ExecutableFolder();
 

@@ -10,10 +10,10 @@
 #include "platform/storage/files.h"
 #include "platform/storage/program_directory.h"
 #include "platform/storage/settings.h"
+#include "timing.h"
 #include "web/text_extract.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -42,18 +42,11 @@ Text WeeklyFreeScript(int heroes) {
     return script + "]};";
 }
 
-double Milliseconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 double MedianMilliseconds(int rounds, const std::function<void()>& work) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round)
-        times.push_back(Milliseconds(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+        times.push_back(bench::Milliseconds(work));
+    return bench::Median(times);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/storage/zip_extract.h"
 #include "timed_process.h"
+#include "timing.h"
 
 #include <algorithm>
 #include <chrono>
