@@ -218,6 +218,15 @@ requested_again() { # PATTERN COUNT
   await more_requests_than "$1" "$2" || missed "no further request $1"
 }
 
+# Takes the step STEP (a command and its arguments) and waits for the further request matching
+# PATTERN that it leads to.
+requested_after() { # PATTERN STEP...
+  local count
+  count=$(request_count "$1")
+  "${@:2}"
+  requested_again "$1" "$count"
+}
+
 # The path on the cloud disk's share server from which the shared file NAME downloads.
 share_file_path() { # NAME
   sed -n "s|^file $1 ||p" "$STAND_IN_LOG" | head -n 1 | grep . || missed "no share of $1"
