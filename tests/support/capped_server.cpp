@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 namespace test {
 namespace {
@@ -17,15 +16,9 @@ constexpr std::size_t UncappedPiece = 64 * 1024;
 
 CappedServer::CappedServer(std::size_t size, Content content, std::vector<double> rates)
     : m_size(size), m_content(std::move(content)), m_rates(std::move(rates)), m_slotTaken(m_rates.size()) {
-    // Answers waiting for a slot and kept-open connections each hold a thread of their own.
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server.Get("/file", [this](const httplib::Request&, httplib::Response& response) { Answer(response); });
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
-        throw std::runtime_error("the capped server cannot listen on 127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Answers waiting for a slot and kept-open connections each hold a thread of their own.
+    m_port = m_listening.Start(m_server, 0, 32);
 }
 
 CappedServer::~CappedServer() {
@@ -34,8 +27,7 @@ CappedServer::~CappedServer() {
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_server.stop();
-    m_thread.join();
+    m_listening.Stop();
 }
 
 std::string CappedServer::Url() const {

@@ -12,8 +12,9 @@
 #include <httplib.h>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/listening_thread.h"
 
 namespace test {
 
@@ -44,7 +45,7 @@ class CappedServer {
     Content m_content;
     std::vector<double> m_rates;
     httplib::Server m_server;
-    std::thread m_thread;
+    ListeningThread m_listening;
     int m_port = 0;
 
     mutable std::mutex m_mutex;

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace test {
@@ -298,7 +299,7 @@ void StandInServer::Post(const std::string& hostPattern, const std::string& path
 
 void StandInServer::AddRoute(const std::string& method, const std::string& hostPattern,
                              const std::string& pathPattern, Handler handler) {
-    if (m_thread.joinable())
+    if (m_listening.Started())
         throw std::logic_error("routes are added before the stand-in server starts");
     m_routes.push_back(Route{method, std::regex(hostPattern, std::regex::icase), hostPattern.empty(),
                              std::regex(pathPattern), std::move(handler)});
@@ -323,16 +324,7 @@ void StandInServer::AddFile(const std::string& hostPattern, const std::string& p
 }
 
 void StandInServer::Start(int port) {
-    if (port == 0)
-        m_port = m_server->bind_to_any_port("127.0.0.1");
-    else
-        m_port = m_server->bind_to_port("127.0.0.1", port) ? port : -1;
-    if (m_port <= 0)
-        throw std::runtime_error("the stand-in server cannot listen on 127.0.0.1");
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    // stop() only reaches a server that has begun to accept.
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_port = m_listening.Start(*m_server, port, CPPHTTPLIB_THREAD_POOL_COUNT);
 }
 
 void StandInServer::Stop() {
@@ -341,10 +333,7 @@ void StandInServer::Stop() {
         m_stopping = true;
     }
     m_stopped.notify_all();
-    if (m_thread.joinable()) {
-        m_server->stop();
-        m_thread.join();
-    }
+    m_listening.Stop();
 }
 
 int StandInServer::Port() const {

@@ -15,8 +15,9 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/listening_thread.h"
 
 namespace test {
 
@@ -71,7 +72,8 @@ class StandInServer {
     // A file served with byte ranges (see ServeBytes); read when requested.
     void AddFile(const std::string& hostPattern, const std::string& path, const std::string& filePath);
 
-    // Listens on 127.0.0.1 at `port` (0: a free one), on a thread of its own.
+    // Listens on 127.0.0.1 at `port` (0: a free one), on a thread of its own; returns once the
+    // server's worker threads all exist.
     void Start(int port = 0);
     void Stop();
     int Port() const;
@@ -117,7 +119,7 @@ class StandInServer {
     std::optional<Misbehaviour> TakeMisbehaviour(const std::string& path);
 
     std::unique_ptr<RecordingServer> m_server;
-    std::thread m_thread;
+    ListeningThread m_listening;
     int m_port = 0;
     std::vector<Route> m_routes;
 
