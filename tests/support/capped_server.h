@@ -6,6 +6,8 @@
 // so the file never comes faster than the sum of the slots' rates. Connections are kept open between
 // answers.
 
+#include "support/listening_thread.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -13,8 +15,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "support/listening_thread.h"
 
 namespace test {
 

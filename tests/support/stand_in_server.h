@@ -5,6 +5,8 @@
 // the Host header as well as by the path, since curl sends every "*.localhost" name to 127.0.0.1.
 // The server records each request as it arrived and can misbehave on request.
 
+#include "support/listening_thread.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,8 +18,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "support/listening_thread.h"
 
 namespace test {
 
