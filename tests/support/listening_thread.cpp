@@ -27,21 +27,9 @@ int ListeningThread::Start(httplib::Server& server, int port, std::size_t worker
         return pool;
     };
     m_server = &server;
-    m_thread = std::thread([this] {
-        m_server->listen_after_bind();
-        {
-            std::lock_guard lock(m_mutex);
-            m_ended = true;
-        }
-        m_changed.notify_all();
-    });
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_whole || m_ended; });
-    if (!m_whole) {
-        lock.unlock();
-        m_thread.join();
-        throw std::runtime_error("the server stopped before it listened on 127.0.0.1");
-    }
+    m_changed.wait(lock, [this] { return m_whole; });
     return port;
 }
 

@@ -35,7 +35,6 @@ class ListeningThread {
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_whole = false; // the workers exist, and stop() reaches the server
-    bool m_ended = false; // the accept loop has returned
 };
 
 } // namespace test
